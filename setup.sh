@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine (as root), builds Parvel, then runs it or its tests.
+#   ./setup.sh run    build and start Parvel
+#   ./setup.sh test   build and run every test (headless)
+set -euo pipefail
+cd "$(dirname "$0")"
+mode=${1:-run}
+
+packages=(
+  cmake g++ ninja-build pkg-config
+  qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  python3 python3-ezdxf sqlite3
+  fonts-wqy-microhei
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$(nproc)"
+
+case "$mode" in
+  run)  exec build/bin/parvel ;;
+  test) QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$(nproc)" ;;
+  *)    echo "usage: $0 run|test" >&2; exit 2 ;;
+esac

@@ -1,0 +1,76 @@
+#pragma once
+// The drawing's storage: compact per-type arrays, a spatial index for
+// selection and painting, and a revision number for cached views.
+// See drawing_storage.md beside this file for the layout and its budget.
+#include <QRectF>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "automation.h"
+
+namespace parvel::cad {
+
+struct CircleData { double x, y, z, radius; };
+struct EllipseData { double x, y, z, majorX, majorY, ratio; double start = 0, end = 6.283185307179586; };
+struct LineData { double x1, y1, z1, x2, y2, z2; };
+struct ArcData { double x, y, z, radius, startAngle, endAngle; };  // angles in radians, CCW
+struct PolylineData {
+  std::span<const double> vertices;  // x1, y1, x2, y2, ...
+  double z = 0;
+  double constantWidth = 0;
+  bool closed = false;
+};
+
+class Drawing {
+ public:
+  Drawing();
+  ~Drawing();
+  Drawing(const Drawing&) = delete;
+  Drawing& operator=(const Drawing&) = delete;
+
+  std::uint32_t addCircle(double x, double y, double z, double radius);
+  std::uint32_t addEllipse(const EllipseData& e);
+  std::uint32_t addPolyline(std::span<const double> vertices, double z, bool closed, double width);
+  std::uint32_t addLine(const LineData& l);
+  std::uint32_t addArc(const ArcData& a);
+  // A copy of an entity moved by (dx, dy, dz); returns the new id.
+  std::uint32_t copyMoved(std::uint32_t id, double dx, double dy, double dz);
+  // A copy mirrored about the line through (x1, y1) and (x2, y2).
+  std::uint32_t copyMirrored(std::uint32_t id, double x1, double y1, double x2, double y2);
+  void setClosed(std::uint32_t id, bool closed);
+  void setConstantWidth(std::uint32_t id, double width);
+  void clear();
+  void reserve(std::size_t entities);
+
+  // Ids run 0 .. count()-1 in drawing order.
+  std::size_t count() const;
+  EntityType type(std::uint32_t id) const;
+  CircleData circle(std::uint32_t id) const;
+  EllipseData ellipse(std::uint32_t id) const;
+  LineData line(std::uint32_t id) const;
+  ArcData arc(std::uint32_t id) const;
+  PolylineData polyline(std::uint32_t id) const;
+
+  // Axis-aligned bounds of one entity's outline (polyline width included),
+  // and of the whole drawing (empty QRectF when there is nothing).
+  QRectF entityBounds(std::uint32_t id) const;
+  QRectF extents() const;
+
+  // Ids of entities whose bounds meet the rectangle, in drawing order.
+  void query(const QRectF& rect, const std::function<void(std::uint32_t)>& visit) const;
+  // Crossing-polygon selection on the real outlines, in drawing order.
+  std::vector<std::uint32_t> selectCrossingPolygon(std::span<const double> polygon) const;
+
+  // Bumped by every change; views cache against it.
+  std::uint64_t revision() const;
+  // Bytes held by the storage and its index.
+  std::size_t memoryUsage() const;
+
+ private:
+  struct Impl;
+  Impl* d;
+};
+
+}  // namespace parvel::cad
