@@ -1,0 +1,160 @@
+#include "grid_model.h"
+
+#include <algorithm>
+
+namespace parvel {
+
+GridModel::GridModel(int rows, int columns) {
+  setColumnCount(columns);
+  setRowCount(rows);
+  if (rows_ > 0 && columns_ > 0) setCursor(std::min(1, rows_ - 1), std::min(1, columns_ - 1));
+}
+
+GridCell* GridModel::cell(int row, int column) {
+  return contains(row, column) ? &cells_[size_t(row)][size_t(column)] : nullptr;
+}
+
+const GridCell* GridModel::cell(int row, int column) const {
+  return contains(row, column) ? &cells_[size_t(row)][size_t(column)] : nullptr;
+}
+
+QString GridModel::text(int row, int column) const {
+  const GridCell* c = cell(row, column);
+  return c ? c->text : QString();
+}
+
+void GridModel::setText(int row, int column, const QString& text) {
+  GridCell* c = cell(row, column);
+  if (!c || c->text == text) return;
+  c->text = text;
+  cellChanged(row, column);
+}
+
+QColor GridModel::background(int row, int column) const {
+  const GridCell* c = cell(row, column);
+  return c ? c->background : QColor();
+}
+
+void GridModel::setBackground(int row, int column, const QColor& colour) {
+  GridCell* c = cell(row, column);
+  if (!c || c->background == colour) return;
+  c->background = colour;
+  cellChanged(row, column);
+}
+
+Qt::Alignment GridModel::alignment(int row, int column) const {
+  const GridCell* c = cell(row, column);
+  return c ? c->alignment : Qt::Alignment();
+}
+
+void GridModel::setAlignment(int row, int column, Qt::Alignment alignment) {
+  GridCell* c = cell(row, column);
+  if (!c || c->alignment == alignment) return;
+  c->alignment = alignment;
+  cellChanged(row, column);
+}
+
+int GridModel::columnWidth(int column) const {
+  return column >= 0 && column < columns_ ? widths_[size_t(column)] : 0;
+}
+
+void GridModel::setColumnWidth(int column, int width) {
+  if (column < 0 || column >= columns_ || widths_[size_t(column)] == width) return;
+  widths_[size_t(column)] = width;
+  layoutChanged();
+}
+
+ColumnKind GridModel::columnKind(int column) const {
+  return column >= 0 && column < columns_ ? kinds_[size_t(column)] : ColumnKind::Text;
+}
+
+void GridModel::setColumnKind(int column, ColumnKind kind) {
+  if (column < 0 || column >= columns_) return;
+  kinds_[size_t(column)] = kind;
+  layoutChanged();
+}
+
+void GridModel::setRowCount(int rows) {
+  rows = std::max(rows, 0);
+  if (rows == rows_) return;
+  cells_.resize(size_t(rows), std::vector<GridCell>(size_t(columns_)));
+  rows_ = rows;
+  layoutChanged();
+}
+
+void GridModel::setColumnCount(int columns) {
+  columns = std::max(columns, 0);
+  if (columns == columns_) return;
+  for (auto& row : cells_) row.resize(size_t(columns));
+  widths_.resize(size_t(columns), kDefaultColumnWidth);
+  kinds_.resize(size_t(columns), ColumnKind::Text);
+  columns_ = columns;
+  layoutChanged();
+}
+
+void GridModel::insertRow(int before) {
+  before = std::clamp(before, 0, rows_);
+  cells_.insert(cells_.begin() + before, std::vector<GridCell>(size_t(columns_)));
+  ++rows_;
+  layoutChanged();
+}
+
+void GridModel::insertColumn(int before) {
+  before = std::clamp(before, 0, columns_);
+  for (auto& row : cells_) row.insert(row.begin() + before, GridCell{});
+  widths_.insert(widths_.begin() + before, kDefaultColumnWidth);
+  kinds_.insert(kinds_.begin() + before, ColumnKind::Text);
+  ++columns_;
+  layoutChanged();
+}
+
+void GridModel::removeRow(int row) {
+  if (row < 0 || row >= rows_) return;
+  cells_.erase(cells_.begin() + row);
+  --rows_;
+  layoutChanged();
+}
+
+void GridModel::removeColumn(int column) {
+  if (column < 0 || column >= columns_) return;
+  for (auto& row : cells_) row.erase(row.begin() + column);
+  widths_.erase(widths_.begin() + column);
+  kinds_.erase(kinds_.begin() + column);
+  --columns_;
+  layoutChanged();
+}
+
+void GridModel::resetTo(int rows, int columns) {
+  rows = std::max(rows, 0);
+  columns = std::max(columns, 0);
+  cells_.assign(size_t(rows), std::vector<GridCell>(size_t(columns)));
+  widths_.resize(size_t(columns), kDefaultColumnWidth);
+  kinds_.assign(size_t(columns), ColumnKind::Text);
+  rows_ = rows;
+  columns_ = columns;
+  layoutChanged();
+}
+
+void GridModel::setCursor(int row, int column) {
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+std::vector<QStringList> GridModel::texts() const {
+  std::vector<QStringList> out;
+  out.reserve(size_t(rows_));
+  for (const auto& row : cells_) {
+    QStringList line;
+    for (const GridCell& c : row) line << c.text;
+    out.push_back(line);
+  }
+  return out;
+}
+
+void GridModel::layoutChanged() {
+  if (cursorRow_ >= rows_) cursorRow_ = rows_ - 1;
+  if (cursorColumn_ >= columns_) cursorColumn_ = columns_ - 1;
+  if (onLayoutChanged) onLayoutChanged();
+}
+
+}  // namespace parvel
