@@ -1,0 +1,39 @@
+#pragma once
+// Pieces the linear and L-shaped generators share: a column's rows around
+// the start line, the random offset of one dot, and one dot of a shape.
+#include <random>
+
+#include "cad/cad_connection.h"
+
+namespace parvel {
+
+struct ColumnRows {
+  long long rows = 0;        // below 1: the column holds no dot
+  double lowestOffset = 0;   // lowest centre relative to the start line
+};
+
+// Rows of a column centred on the start line whose outermost dots, of Y half
+// size `halfSize`, stay within `halfHeight` of it. Staggered columns sit half
+// a pitch off the line. A pitch not above zero gives no rows.
+ColumnRows columnRows(double halfHeight, double halfSize, float pitch, bool staggered);
+
+// Moves a dot by up to half the free gap to its neighbour, in steps of 0.001:
+// a sign (0 or 1), then an amount. A negative gap allows no movement.
+double randomOffset(std::mt19937& random, double freeGap);
+
+// What shape index 2 means: the linear window's 45-degree bar, or the
+// L-shaped window's rectangle.
+enum class ThirdShape { Bar, Rectangle };
+
+// Draws one dot of the shape with the sizes along X and Y; a null entity for
+// a shape index outside 0 to 3.
+cad::Entity drawShapeDot(cad::CadConnection& cad, int shape, ThirdShape third,
+                         const cad::CadPoint& centre, float xSize, float ySize, int sides,
+                         float angle);
+
+// The same dot as it looks mirrored about a vertical line, drawn at `centre`
+// (already on the far side): a bar that rises to the right falls to the right.
+cad::Entity drawMirroredShapeDot(cad::CadConnection& cad, int shape, const cad::CadPoint& centre,
+                                 float xSize, float ySize, int sides, float angle);
+
+}  // namespace parvel
