@@ -1,0 +1,229 @@
+#include "batch_run.h"
+
+#include <cmath>
+#include <optional>
+
+#include "batch_window.h"
+#include "cad/cad_connection.h"
+#include "cad/dxf_writer.h"
+#include "cad/headless_host.h"
+#include "common/scripted_interaction.h"
+#include "layout/design_run.h"
+#include "layout/random_source.h"
+
+namespace parvel::batch {
+namespace {
+
+constexpr int kWriteFailed = 1;
+constexpr int kUsage = 2;
+
+const char* const kUsageText =
+    "用法: parvel-batch COMMAND [--set CONTROL=TEXT]... [--start X,Y[,Z]] [--seed N]\n"
+    "                   [--import-table FILE.csv] [--dump-fields] [--dump-table]\n"
+    "                   [--dump-params] [-o OUT.dxf]\n";
+
+struct Options {
+  QString command;
+  QList<QPair<QString, QString>> sets;  // control, text
+  cad::CadPoint start;
+  std::optional<std::uint32_t> seed;
+  QString importTable;
+  QString output;
+  bool dumpFields = false;
+  bool dumpTable = false;
+  bool dumpParams = false;
+};
+
+// A usage error: the message goes to stderr, the status is 2.
+struct UsageError {
+  QString message;
+};
+
+QString commandNames() {
+  QStringList names;
+  for (const BatchCommand& c : allCommands()) names << c.name;
+  return names.join(QStringLiteral(", "));
+}
+
+std::optional<cad::CadPoint> parsePoint(const QString& text) {
+  const QStringList parts = text.split(u',');
+  if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
+  double v[3] = {0, 0, 0};
+  for (int i = 0; i < parts.size(); ++i) {
+    bool ok = false;
+    v[i] = parts[i].trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v[i])) return std::nullopt;
+  }
+  return cad::CadPoint{v[0], v[1], v[2]};
+}
+
+Options parseOptions(const QStringList& args) {
+  Options o;
+  if (args.isEmpty() || args[0].startsWith(u'-'))
+    throw UsageError{QStringLiteral("缺少命令（可用：%1）\n").arg(commandNames()) + kUsageText};
+  o.command = args[0];
+  bool seenStart = false, seenSeed = false;
+  for (int i = 1; i < args.size(); ++i) {
+    const QString& option = args[i];
+    auto value = [&]() -> QString {
+      if (i + 1 >= args.size()) throw UsageError{QStringLiteral("%1 后缺少值").arg(option)};
+      return args[++i];
+    };
+    auto once = [&](bool& seen) {
+      if (seen) throw UsageError{QStringLiteral("%1 只能给出一次").arg(option)};
+      seen = true;
+    };
+    if (option == QLatin1String("--set")) {
+      const QString assignment = value();
+      const qsizetype eq = assignment.indexOf(u'=');
+      if (eq <= 0)
+        throw UsageError{QStringLiteral("--set 需要 CONTROL=TEXT 的形式：“%1”").arg(assignment)};
+      o.sets.append({assignment.left(eq), assignment.mid(eq + 1)});
+    } else if (option == QLatin1String("--start")) {
+      once(seenStart);
+      const QString text = value();
+      const auto point = parsePoint(text);
+      if (!point) throw UsageError{QStringLiteral("--start 需要 X,Y 或 X,Y,Z 形式的数：“%1”").arg(text)};
+      o.start = *point;
+    } else if (option == QLatin1String("--seed")) {
+      once(seenSeed);
+      const QString text = value();
+      bool ok = false;
+      const qulonglong seed = text.toULongLong(&ok);
+      if (!ok || seed > 0xFFFFFFFFull || text.startsWith(u'+'))
+        throw UsageError{QStringLiteral("--seed 需要 0 到 4294967295 之间的整数：“%1”").arg(text)};
+      o.seed = std::uint32_t(seed);
+    } else if (option == QLatin1String("-o")) {
+      if (!o.output.isEmpty()) throw UsageError{QStringLiteral("-o 只能给出一次")};
+      o.output = value();
+      if (o.output.isEmpty()) throw UsageError{QStringLiteral("-o 需要文件名")};
+    } else if (option == QLatin1String("--import-table")) {
+      if (!o.importTable.isEmpty()) throw UsageError{QStringLiteral("--import-table 只能给出一次")};
+      o.importTable = value();
+      if (o.importTable.isEmpty()) throw UsageError{QStringLiteral("--import-table 需要文件名")};
+    } else if (option == QLatin1String("--dump-fields")) {
+      o.dumpFields = true;
+    } else if (option == QLatin1String("--dump-table")) {
+      o.dumpTable = true;
+    } else if (option == QLatin1String("--dump-params")) {
+      o.dumpParams = true;
+    } else {
+      throw UsageError{QStringLiteral("未知选项“%1”\n").arg(option) + kUsageText};
+    }
+  }
+  if (o.dumpParams && o.output.isEmpty())
+    throw UsageError{QStringLiteral("--dump-params 打印确定命令填写的参数，需要同时给出 -o")};
+  return o;
+}
+
+// Applies one --set as the designer's typing or clicking would.
+void applySet(DesignForm& form, const QString& name, const QString& text) {
+  if (!form.has(name)) throw UsageError{QStringLiteral("窗口中没有控件“%1”").arg(name)};
+  const Control& c = form.control(name);
+  if (!c.enabled) throw UsageError{QStringLiteral("控件“%1”已禁用，不能设置").arg(name)};
+  switch (c.kind) {
+    case ControlKind::Edit:
+      form.setText(name, text);
+      return;
+    case ControlKind::Combo: {
+      qsizetype index = c.items.indexOf(text);
+      if (index < 0) {
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        if (ok && n >= 0 && n < c.items.size() && !text.startsWith(u'+')) index = n;
+      }
+      if (index < 0)
+        throw UsageError{QStringLiteral("“%1”不是控件“%2”的选项（可选：%3，或从0起的序号）")
+                             .arg(text, name, c.items.join(QStringLiteral("、")))};
+      form.select(name, int(index));
+      return;
+    }
+    case ControlKind::Check:
+    case ControlKind::Radio:
+      if (text != QLatin1String("1") && text != QLatin1String("0"))
+        throw UsageError{QStringLiteral("控件“%1”只接受 1 或 0：“%2”").arg(name, text)};
+      form.setChecked(name, text == QLatin1String("1"));
+      return;
+    default:
+      throw UsageError{QStringLiteral("控件“%1”不能输入").arg(name)};
+  }
+}
+
+void dumpFields(const FormModel& form, QTextStream& out) {
+  for (const Control& c : form.controls()) {
+    switch (c.kind) {
+      case ControlKind::Edit:
+      case ControlKind::Picture: out << c.name << '=' << c.text << '\n'; break;
+      case ControlKind::Combo: out << c.name << '=' << c.selected << '\n'; break;
+      case ControlKind::Check:
+      case ControlKind::Radio: out << c.name << '=' << (c.checked ? 1 : 0) << '\n'; break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
+int runBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+  const QString prefix = QStringLiteral("parvel-batch: ");
+  try {
+    const Options options = parseOptions(arguments);
+    const BatchCommand* command = nullptr;
+    for (const BatchCommand& c : allCommands())
+      if (c.name == options.command) command = &c;
+    if (!command)
+      throw UsageError{QStringLiteral("未知命令“%1”（可用：%2）").arg(options.command, commandNames())};
+
+    std::unique_ptr<BatchWindow> window = command->create();
+    if ((!options.importTable.isEmpty() || options.dumpTable) && !window->supportsTable())
+      throw UsageError{QStringLiteral("%1 窗口没有数据表，不能使用 --import-table 或 --dump-table")
+                           .arg(options.command)};
+    if (options.seed) seedLayoutRandom(*options.seed);
+
+    // A drawing application without a screen: the point prompt is answered
+    // with --start, every question with its first button (OK).
+    ScriptedInteraction ui;
+    cad::HeadlessHost host;
+    host.points.push_back(options.start);
+    cad::Application application(&host);
+    application.documents()->Add();
+    cad::CadConnection connection;
+    connection.ConnectCad(ui, [&application] { return &application; });
+    LayoutParams params;
+    DesignContext context{connection, params, ui};
+
+    DesignForm& form = window->form();
+    for (const auto& [name, text] : options.sets) applySet(form, name, text);
+    if (!options.importTable.isEmpty()) {
+      QString error;
+      if (!window->importTable(options.importTable, context, &error))
+        throw UsageError{QStringLiteral("不能导入“%1”：%2").arg(options.importTable, error)};
+    }
+    if (options.dumpFields) dumpFields(form, out);
+    if (options.dumpTable)
+      for (const QString& line : window->dumpTable()) out << line << '\n';
+    if (options.output.isEmpty()) return 0;
+
+    const std::size_t before = drawingEntityCount(connection);
+    const std::size_t shownBefore = ui.messages.size();
+    form.ok(context);
+    if (options.dumpParams) window->dumpParams(out, params);
+    out.flush();
+    if (drawingEntityCount(connection) == before) {
+      const std::vector<MessageRequest> shown(ui.messages.begin() + long(shownBefore), ui.messages.end());
+      return window->endWithoutDots(shown, err);
+    }
+    QString error;
+    cad::Document* document = connection.application()->ActiveDocument();
+    if (!cad::saveDxf(document->drawing(), options.output, &error)) {
+      err << prefix << QStringLiteral("不能写入“%1”：%2").arg(options.output, error) << '\n';
+      return kWriteFailed;
+    }
+    return 0;
+  } catch (const UsageError& e) {
+    err << prefix << e.message << '\n';
+    return kUsage;
+  }
+}
+
+}  // namespace parvel::batch
