@@ -125,6 +125,8 @@ class Document {
   Utility utility_{this};
   ModelSpace modelSpace_{this};
   SelectionSet selection_{this};
+  std::uint64_t savedRevision_ = 0;  // drawing revision when last opened or saved
+  bool markedModified_ = false;
 };
 
 class Documents {

@@ -68,6 +68,10 @@ class Drawing {
   // Bytes held by the storage and its index.
   std::size_t memoryUsage() const;
 
+  // The document that owns this drawing (for Entity::Update to reach the window).
+  Document* document() const;
+  void setDocument(Document* doc);
+
  private:
   struct Impl;
   Impl* d;

@@ -1,0 +1,331 @@
+#include "drawing.h"
+
+#include <cmath>
+
+#include "crossing.h"
+#include "entity_store.h"
+#include "spatial_index.h"
+
+namespace parvel::cad {
+
+struct Drawing::Impl {
+  EntityStore store;
+  SpatialIndex index;
+  std::uint64_t revision = 0;
+  Document* document = nullptr;
+  Box extents = Box::empty();
+  bool extentsStale = false;  // an outline shrank; recompute on the next read
+
+  std::uint32_t append(EntityType type, std::uint32_t index) {
+    const std::uint32_t id = std::uint32_t(store.count());
+    store.entries.push_back(makeEntry(type, index));
+    extents.add(store.bounds(id));
+    ++revision;
+    return id;
+  }
+};
+
+namespace {
+// Reflection about the line through two points. Axis-parallel lines use the
+// exact forms (x = a maps x to 2a - x) so mirrored dots land on the very
+// coordinates a designer computes by hand.
+struct Reflection {
+  double ax, ay, dx, dy, len2;
+  enum Kind { Vertical, Horizontal, General } kind;
+
+  Reflection(double x1, double y1, double x2, double y2)
+      : ax(x1), ay(y1), dx(x2 - x1), dy(y2 - y1), len2(dx * dx + dy * dy),
+        kind(dx == 0 ? Vertical : dy == 0 ? Horizontal : General) {}
+
+  void point(double& x, double& y) const {
+    switch (kind) {
+      case Vertical: x = (ax + ax) - x; return;
+      case Horizontal: y = (ay + ay) - y; return;
+      case General: {
+        const double t = ((x - ax) * dx + (y - ay) * dy) / len2;
+        const double fx = ax + t * dx, fy = ay + t * dy;
+        x = (fx + fx) - x;
+        y = (fy + fy) - y;
+        return;
+      }
+    }
+  }
+  void vector(double& vx, double& vy) const {
+    switch (kind) {
+      case Vertical: vx = -vx; return;
+      case Horizontal: vy = -vy; return;
+      case General: {
+        const double t = (vx * dx + vy * dy) / len2;
+        vx = 2 * t * dx - vx;
+        vy = 2 * t * dy - vy;
+        return;
+      }
+    }
+  }
+  // A direction angle's image.
+  double angle(double a) const {
+    switch (kind) {
+      case Vertical: return M_PI - a;
+      case Horizontal: return -a;
+      case General: return 2 * std::atan2(dy, dx) - a;
+    }
+    return a;
+  }
+};
+
+bool isFullTurn(double start, double end) { return start == 0 && end == kFullTurn; }
+}  // namespace
+
+Drawing::Drawing() : d(new Impl) {}
+Drawing::~Drawing() { delete d; }
+
+std::uint32_t Drawing::addCircle(double x, double y, double z, double radius) {
+  const std::uint32_t i = std::uint32_t(d->store.circles.size());
+  d->store.circles.push_back({x, y, radius});
+  d->store.circleZ.set(i, z);
+  return d->append(EntityType::Circle, i);
+}
+
+std::uint32_t Drawing::addEllipse(const EllipseData& e) {
+  const std::uint32_t i = std::uint32_t(d->store.ellipses.size());
+  d->store.ellipses.push_back({e.x, e.y, e.majorX, e.majorY, e.ratio});
+  d->store.ellipseZ.set(i, e.z);
+  if (!isFullTurn(e.start, e.end)) {
+    d->store.ellipseStart.set(i, e.start);
+    d->store.ellipseEnd.set(i, e.end, kFullTurn);
+  }
+  return d->append(EntityType::Ellipse, i);
+}
+
+std::uint32_t Drawing::addPolyline(std::span<const double> vertices, double z, bool closed, double width) {
+  const std::size_t n = vertices.size() & ~std::size_t(1);
+  const auto [block, offset] = d->store.vertices.append(vertices.first(n));
+  const std::uint32_t i = std::uint32_t(d->store.polylines.size());
+  d->store.polylines.push_back({block, offset, std::uint32_t(n / 2), closed ? 1u : 0u, width});
+  d->store.polylineZ.set(i, z);
+  return d->append(EntityType::Polyline, i);
+}
+
+std::uint32_t Drawing::addLine(const LineData& l) {
+  const std::uint32_t i = std::uint32_t(d->store.lines.size());
+  d->store.lines.push_back({l.x1, l.y1, l.z1, l.x2, l.y2, l.z2});
+  return d->append(EntityType::Line, i);
+}
+
+std::uint32_t Drawing::addArc(const ArcData& a) {
+  const std::uint32_t i = std::uint32_t(d->store.arcs.size());
+  d->store.arcs.push_back({a.x, a.y, a.radius, a.startAngle, a.endAngle});
+  d->store.arcZ.set(i, a.z);
+  return d->append(EntityType::Arc, i);
+}
+
+std::uint32_t Drawing::copyMoved(std::uint32_t id, double dx, double dy, double dz) {
+  switch (type(id)) {
+    case EntityType::Circle: {
+      const CircleData c = circle(id);
+      return addCircle(c.x + dx, c.y + dy, c.z + dz, c.radius);
+    }
+    case EntityType::Ellipse: {
+      EllipseData e = ellipse(id);
+      e.x += dx;
+      e.y += dy;
+      e.z += dz;
+      return addEllipse(e);
+    }
+    case EntityType::Polyline: {
+      const PolylineData p = polyline(id);
+      std::vector<double> v(p.vertices.begin(), p.vertices.end());
+      for (std::size_t k = 0; k + 1 < v.size(); k += 2) {
+        v[k] += dx;
+        v[k + 1] += dy;
+      }
+      return addPolyline(v, p.z + dz, p.closed, p.constantWidth);
+    }
+    case EntityType::Line: {
+      LineData l = line(id);
+      l.x1 += dx;
+      l.y1 += dy;
+      l.z1 += dz;
+      l.x2 += dx;
+      l.y2 += dy;
+      l.z2 += dz;
+      return addLine(l);
+    }
+    case EntityType::Arc: {
+      ArcData a = arc(id);
+      a.x += dx;
+      a.y += dy;
+      a.z += dz;
+      return addArc(a);
+    }
+  }
+  return std::uint32_t(count());
+}
+
+std::uint32_t Drawing::copyMirrored(std::uint32_t id, double x1, double y1, double x2, double y2) {
+  // Two equal points give no axis: the copy is left where the original is.
+  if (x1 == x2 && y1 == y2) return copyMoved(id, 0, 0, 0);
+  const Reflection m(x1, y1, x2, y2);
+  switch (type(id)) {
+    case EntityType::Circle: {
+      CircleData c = circle(id);
+      m.point(c.x, c.y);
+      return addCircle(c.x, c.y, c.z, c.radius);
+    }
+    case EntityType::Ellipse: {
+      EllipseData e = ellipse(id);
+      m.point(e.x, e.y);
+      m.vector(e.majorX, e.majorY);
+      // Reflection reverses the sense of travel: parameter t becomes -t.
+      if (!isFullTurn(e.start, e.end)) {
+        const double s = e.start, t = e.end;
+        e.start = normalizedAngle(-t);
+        e.end = normalizedAngle(-s);
+      }
+      return addEllipse(e);
+    }
+    case EntityType::Polyline: {
+      const PolylineData p = polyline(id);
+      std::vector<double> v(p.vertices.begin(), p.vertices.end());
+      for (std::size_t k = 0; k + 1 < v.size(); k += 2) m.point(v[k], v[k + 1]);
+      return addPolyline(v, p.z, p.closed, p.constantWidth);
+    }
+    case EntityType::Line: {
+      LineData l = line(id);
+      m.point(l.x1, l.y1);
+      m.point(l.x2, l.y2);
+      return addLine(l);
+    }
+    case EntityType::Arc: {
+      ArcData a = arc(id);
+      m.point(a.x, a.y);
+      const double s = a.startAngle, t = a.endAngle;
+      a.startAngle = normalizedAngle(m.angle(t));
+      a.endAngle = normalizedAngle(m.angle(s));
+      return addArc(a);
+    }
+  }
+  return std::uint32_t(count());
+}
+
+void Drawing::setClosed(std::uint32_t id, bool closed) {
+  if (id >= count() || type(id) != EntityType::Polyline) return;
+  PolylineRec& p = d->store.polylines[entryIndex(d->store.entries[id])];
+  p.flags = closed ? (p.flags | 1u) : (p.flags & ~1u);
+  ++d->revision;
+}
+
+void Drawing::setConstantWidth(std::uint32_t id, double width) {
+  if (id >= count() || type(id) != EntityType::Polyline) return;
+  PolylineRec& p = d->store.polylines[entryIndex(d->store.entries[id])];
+  if (width < p.width) d->extentsStale = true;
+  p.width = width;
+  d->extents.add(d->store.bounds(id));
+  d->index.entityChanged(id);
+  ++d->revision;
+}
+
+void Drawing::clear() {
+  d->store.clear();
+  d->index.clear();
+  d->extents = Box::empty();
+  d->extentsStale = false;
+  ++d->revision;
+}
+
+void Drawing::reserve(std::size_t entities) { d->store.entries.reserve(entities); }
+
+std::size_t Drawing::count() const { return d->store.count(); }
+
+EntityType Drawing::type(std::uint32_t id) const { return entryType(d->store.entries[id]); }
+
+CircleData Drawing::circle(std::uint32_t id) const {
+  const std::uint32_t e = d->store.entries[id];
+  if (entryType(e) != EntityType::Circle) return {0, 0, 0, 0};
+  const std::uint32_t i = entryIndex(e);
+  const CircleRec& c = d->store.circles[i];
+  return {c.x, c.y, d->store.circleZ.get(i), c.radius};
+}
+
+EllipseData Drawing::ellipse(std::uint32_t id) const {
+  const std::uint32_t e = d->store.entries[id];
+  if (entryType(e) != EntityType::Ellipse) return {0, 0, 0, 0, 0, 0};
+  const std::uint32_t i = entryIndex(e);
+  const EllipseRec& r = d->store.ellipses[i];
+  return {r.x, r.y, d->store.ellipseZ.get(i), r.majorX, r.majorY, r.ratio,
+          d->store.ellipseStart.get(i, 0), d->store.ellipseEnd.get(i, kFullTurn)};
+}
+
+LineData Drawing::line(std::uint32_t id) const {
+  const std::uint32_t e = d->store.entries[id];
+  if (entryType(e) != EntityType::Line) return {0, 0, 0, 0, 0, 0};
+  const LineRec& l = d->store.lines[entryIndex(e)];
+  return {l.x1, l.y1, l.z1, l.x2, l.y2, l.z2};
+}
+
+ArcData Drawing::arc(std::uint32_t id) const {
+  const std::uint32_t e = d->store.entries[id];
+  if (entryType(e) != EntityType::Arc) return {0, 0, 0, 0, 0, 0};
+  const std::uint32_t i = entryIndex(e);
+  const ArcRec& a = d->store.arcs[i];
+  return {a.x, a.y, d->store.arcZ.get(i), a.radius, a.start, a.end};
+}
+
+PolylineData Drawing::polyline(std::uint32_t id) const {
+  const std::uint32_t e = d->store.entries[id];
+  if (entryType(e) != EntityType::Polyline) return {};
+  const std::uint32_t i = entryIndex(e);
+  const PolylineRec& p = d->store.polylines[i];
+  return {d->store.polylineVertices(p), d->store.polylineZ.get(i), p.width, (p.flags & 1u) != 0};
+}
+
+namespace {
+QRectF toRect(const Box& b) {
+  if (b.isEmpty()) return {};
+  return QRectF(QPointF(b.x0, b.y0), QPointF(b.x1, b.y1));
+}
+}  // namespace
+
+QRectF Drawing::entityBounds(std::uint32_t id) const {
+  if (id >= count()) return {};
+  return toRect(d->store.bounds(id));
+}
+
+QRectF Drawing::extents() const {
+  if (d->extentsStale) {
+    Box b = Box::empty();
+    const std::size_t n = count();
+    for (std::size_t id = 0; id < n; ++id) b.add(d->store.bounds(std::uint32_t(id)));
+    d->extents = b;
+    d->extentsStale = false;
+  }
+  return toRect(d->extents);
+}
+
+void Drawing::query(const QRectF& rect, const std::function<void(std::uint32_t)>& visit) const {
+  const QRectF r = rect.normalized();
+  const Box box{r.left(), r.top(), r.right(), r.bottom()};
+  std::vector<std::uint32_t> ids;
+  d->index.query(d->store, box, ids);
+  for (std::uint32_t id : ids) visit(id);
+}
+
+std::vector<std::uint32_t> Drawing::selectCrossingPolygon(std::span<const double> polygon) const {
+  std::vector<std::uint32_t> result;
+  if (polygon.size() < 2) return result;
+  const CrossingPolygon test(polygon);
+  std::vector<std::uint32_t> candidates;
+  d->index.query(d->store, test.bounds(), candidates);
+  for (std::uint32_t id : candidates)
+    if (test.meets(*this, id)) result.push_back(id);
+  return result;
+}
+
+std::uint64_t Drawing::revision() const { return d->revision; }
+
+std::size_t Drawing::memoryUsage() const { return sizeof(Impl) + d->store.bytes() + d->index.bytes(); }
+
+Document* Drawing::document() const { return d->document; }
+void Drawing::setDocument(Document* doc) { d->document = doc; }
+
+}  // namespace parvel::cad
