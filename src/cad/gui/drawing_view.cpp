@@ -1,0 +1,194 @@
+#include "drawing_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace parvel::cad {
+
+namespace {
+// A new, empty drawing shows an A3 sheet from the origin.
+const QRectF kDefaultSheet(0, 0, 420, 297);
+// One wheel notch zooms by this factor.
+constexpr double kWheelZoom = 1.25;
+}  // namespace
+
+DrawingView::DrawingView(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::CrossCursor);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumSize(200, 150);
+  refreshTimer_.setSingleShot(true);
+  connect(&refreshTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+void DrawingView::setApplication(Application* app) {
+  app_ = app;
+  showNewDrawing();
+}
+
+const Drawing* DrawingView::drawing() const {
+  if (!app_) return nullptr;
+  Document* doc = app_->ActiveDocument();
+  return doc ? &doc->drawing() : nullptr;
+}
+
+void DrawingView::setTransform(const ViewTransform& view) {
+  view_ = view;
+  view_.width = width();
+  view_.height = height();
+  fitPending_ = false;
+  update();
+}
+
+void DrawingView::fitOrDefault() {
+  const Drawing* d = drawing();
+  view_.width = width();
+  view_.height = height();
+  view_ = fittedTo(view_, d && d->count() ? d->extents() : kDefaultSheet);
+}
+
+void DrawingView::zoomExtents() {
+  // Stays fitted through resizes until the designer pans or zooms, so a
+  // window that is still getting its size shows the whole drawing.
+  fitPending_ = true;
+  fitOrDefault();
+  update();
+}
+
+void DrawingView::regenerate() {
+  cacheValid_ = false;
+  cache_ = QImage();
+  update();
+}
+
+void DrawingView::scheduleRefresh() {
+  if (refreshTimer_.isActive()) return;
+  // Repaints at most about twice per render time, so a growing drawing never
+  // keeps the window busy painting.
+  refreshTimer_.start(int(std::clamp<qint64>(2 * lastRenderMs_, 30, 500)));
+}
+
+void DrawingView::showNewDrawing() {
+  cacheValid_ = false;
+  zoomExtents();
+}
+
+void DrawingView::renderIfStale() {
+  const Drawing* d = drawing();
+  view_.width = width();
+  view_.height = height();
+  const std::uint64_t revision = d ? d->revision() : 0;
+  const bool sameContent = cacheValid_ && cacheDrawing_ == d && cacheRevision_ == revision;
+  if (sameContent && cacheView_ == view_) return;
+  // While dragging, the picture is moved rather than rendered again.
+  if (sameContent && panning_ && cacheView_.scale == view_.scale && cacheView_.width == view_.width &&
+      cacheView_.height == view_.height)
+    return;
+  QElapsedTimer timer;
+  timer.start();
+  if (d) {
+    renderDrawing(*d, view_, cache_);
+  } else {
+    cache_ = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    cache_.fill(RenderStyle{}.background);
+  }
+  lastRenderMs_ = timer.elapsed();
+  cacheDrawing_ = d;
+  cacheRevision_ = revision;
+  cacheView_ = view_;
+  cacheValid_ = true;
+  ++renderCount_;
+}
+
+void DrawingView::paintEvent(QPaintEvent*) {
+  renderIfStale();
+  QPainter p(this);
+  const QPointF offset((cacheView_.centerX - view_.centerX) * view_.scale,
+                       (view_.centerY - cacheView_.centerY) * view_.scale);
+  if (!offset.isNull()) p.fillRect(rect(), QColor(RenderStyle{}.background));
+  p.drawImage(offset, cache_);
+}
+
+void DrawingView::resizeEvent(QResizeEvent*) {
+  view_.width = width();
+  view_.height = height();
+  if (fitPending_) fitOrDefault();
+  update();
+}
+
+void DrawingView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton) {
+    panning_ = true;
+    fitPending_ = false;
+    panStart_ = event->position();
+    panOrigin_ = view_;
+    setCursor(Qt::ClosedHandCursor);
+    event->accept();
+    return;
+  }
+  if (event->button() == Qt::LeftButton) {
+    setFocus(Qt::MouseFocusReason);
+    emit pointClicked(view_.toDrawing(event->position()));
+    event->accept();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void DrawingView::mouseMoveEvent(QMouseEvent* event) {
+  if (panning_) {
+    view_ = panned(panOrigin_, event->position() - panStart_);
+    update();
+  }
+  emit cursorMoved(view_.toDrawing(event->position()));
+}
+
+void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton && panning_) {
+    panning_ = false;
+    setCursor(Qt::CrossCursor);
+    update();
+    event->accept();
+    return;
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
+void DrawingView::wheelEvent(QWheelEvent* event) {
+  const double notches = event->angleDelta().y() / 120.0;
+  if (notches == 0) return;
+  fitPending_ = false;
+  view_.width = width();
+  view_.height = height();
+  view_ = zoomedAbout(view_, event->position(), std::pow(kWheelZoom, notches));
+  if (panning_) {
+    // Keep dragging from where the picture is now.
+    panStart_ = event->position();
+    panOrigin_ = view_;
+  }
+  emit cursorMoved(view_.toDrawing(event->position()));
+  update();
+  event->accept();
+}
+
+void DrawingView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    emit escapePressed();
+    event->accept();
+    return;
+  }
+  const QString text = event->text();
+  if (!text.isEmpty() && text.at(0).isPrint()) {
+    emit textTyped(text);
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace parvel::cad

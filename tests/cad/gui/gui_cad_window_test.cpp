@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "cad/drawing.h"
+#include "cad/dxf_writer.h"
+#include "cad/gui/cad_window.h"
+#include "cad/gui/command_line.h"
+#include "cad/gui/drawing_view.h"
+#include "common/scripted_interaction.h"
+
+using namespace parvel;
+using namespace parvel::cad;
+
+namespace {
+
+QApplication& qtApp() {
+  static int argc = 1;
+  static char name[] = "gui_cad_window_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())
+                                 ? qobject_cast<QApplication*>(QCoreApplication::instance())
+                                 : new QApplication(argc, argv);
+  return *app;
+}
+
+// Runs `action` once the point prompt's own event loop is running.
+void whileWaiting(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+
+bool waitUntil(const std::function<bool()>& done, int ms = 3000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+class GuiCadWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qtApp();
+    window = std::make_unique<CadWindow>();
+    window->setInteraction(&ui);
+    window->resize(800, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+  void TearDown() override {
+    // Nothing left to ask about when the fixture goes away.
+    for (const auto& doc : window->application()->allDocuments()) doc->setModified(false);
+  }
+  Document& doc() { return *window->application()->ActiveDocument(); }
+  QLineEdit* input() { return window->commandLineWidget()->input(); }
+  QStringList history() { return window->commandLineWidget()->history(); }
+  void type(const QString& text) {
+    QTest::keyClicks(input(), text);
+    QTest::keyClick(input(), Qt::Key_Return);
+  }
+
+  ScriptedInteraction ui;
+  std::unique_ptr<CadWindow> window;
+  QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(GuiCadWindow, StartsWithOneEmptyDrawingAndItsTitle) {
+  Application* app = window->application();
+  EXPECT_EQ(app->documents()->Count(), 1);
+  EXPECT_EQ(doc().drawing().count(), 0u);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Parvel CAD - ") + doc().displayName());
+  doc().modelSpace()->AddCircle({1, 1, 0}, 1);
+  EXPECT_TRUE(waitUntil([&] { return window->windowTitle().endsWith('*'); }));
+}
+
+TEST_F(GuiCadWindow, GetPointTakesALeftClickInTheView) {
+  DrawingView* view = window->view();
+  const QPoint pixel(123, 77);
+  const QPointF expected = view->toDrawing(QPointF(pixel));
+  whileWaiting([&] { QTest::mouseClick(view, Qt::LeftButton, {}, pixel); });
+  const auto point = doc().utility()->GetPoint(QStringLiteral("请选择起始点:"));
+  ASSERT_TRUE(point.has_value());
+  EXPECT_NEAR(point->x, expected.x(), 1e-9);
+  EXPECT_NEAR(point->y, expected.y(), 1e-9);
+  EXPECT_EQ(point->z, 0);
+  EXPECT_TRUE(history().contains(QStringLiteral("请选择起始点:")));
+  EXPECT_FALSE(window->isWaitingForPoint());
+}
+
+TEST_F(GuiCadWindow, GetPointTakesATypedPoint) {
+  whileWaiting([&] { type(QStringLiteral("3,4")); });
+  EXPECT_EQ(window->getPoint(QStringLiteral("请输入起始点:")), (CadPoint{3, 4, 0}));
+
+  // Keys typed in the view go to the command line as well.
+  whileWaiting([&] {
+    QTest::keyClicks(window->view(), QStringLiteral("1.5,-2,7"));
+    QTest::keyClick(input(), Qt::Key_Enter);
+  });
+  EXPECT_EQ(window->getPoint(QStringLiteral("请输入起始点:")), (CadPoint{1.5, -2, 7}));
+}
+
+TEST_F(GuiCadWindow, MalformedTypedPointSaysSoAndKeepsWaiting) {
+  whileWaiting([&] {
+    type(QStringLiteral("3;4"));
+    EXPECT_TRUE(window->isWaitingForPoint());
+    type(QStringLiteral("5,6"));
+  });
+  EXPECT_EQ(window->getPoint(QStringLiteral("请输入起始点:")), (CadPoint{5, 6, 0}));
+  EXPECT_TRUE(history().filter(QStringLiteral("格式无效")).size() == 1) << history().join('\n').toStdString();
+}
+
+TEST_F(GuiCadWindow, EscapeCancelsThePointPrompt) {
+  whileWaiting([&] { QTest::keyClick(window->view(), Qt::Key_Escape); });
+  EXPECT_FALSE(window->getPoint(QStringLiteral("请输入起始点:")).has_value());
+
+  whileWaiting([&] {
+    QTest::keyClicks(input(), QStringLiteral("1,"));
+    QTest::keyClick(input(), Qt::Key_Escape);
+  });
+  EXPECT_FALSE(window->getPoint(QStringLiteral("请输入起始点:")).has_value());
+  EXPECT_TRUE(input()->text().isEmpty());
+}
+
+TEST_F(GuiCadWindow, ASecondPromptWhileOneWaitsIsRefused) {
+  std::optional<CadPoint> inner = CadPoint{9, 9, 9};
+  whileWaiting([&] {
+    inner = window->getPoint(QStringLiteral("again"));
+    type(QStringLiteral("1,2"));
+  });
+  EXPECT_EQ(window->getPoint(QStringLiteral("first")), (CadPoint{1, 2, 0}));
+  EXPECT_FALSE(inner.has_value());
+}
+
+TEST_F(GuiCadWindow, ClosingTheWindowWhileWaitingCancels) {
+  whileWaiting([&] { window->close(); });
+  EXPECT_FALSE(window->getPoint(QStringLiteral("请输入起始点:")).has_value());
+  // The close itself follows once the waiting command has ended.
+  EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+}
+
+TEST_F(GuiCadWindow, CommandsAreEchoedAndAnswered) {
+  doc().SendCommand(QStringLiteral("foo"));
+  EXPECT_EQ(history().mid(history().size() - 2),
+            QStringList({QStringLiteral("命令: foo"), QStringLiteral("未知命令")}));
+
+  type(QStringLiteral("bar"));
+  EXPECT_EQ(history().mid(history().size() - 2),
+            QStringList({QStringLiteral("命令: bar"), QStringLiteral("未知命令")}));
+
+  const int before = window->view()->renderCount();
+  type(QStringLiteral("re"));
+  EXPECT_EQ(history().last(), QStringLiteral("命令: re"));
+  EXPECT_TRUE(waitUntil([&] { return window->view()->renderCount() > before; }));
+
+  const int lines = history().size();
+  type(QString());
+  doc().SendCommand(QString());
+  EXPECT_EQ(history().size(), lines);
+
+  doc().utility()->Prompt(QStringLiteral("Parvel 网点设计"));
+  EXPECT_EQ(history().last(), QStringLiteral("Parvel 网点设计"));
+}
+
+TEST_F(GuiCadWindow, ManyUpdatesRepaintOnce) {
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(waitUntil([&] { return window->view()->renderCount() > 0; }));
+  const int before = window->view()->renderCount();
+  Entity e = doc().modelSpace()->AddCircle({10, 10, 0}, 2);
+  for (int i = 0; i < 10000; ++i) e.Update();
+  EXPECT_EQ(window->view()->renderCount(), before);  // nothing painted inside the calls
+  EXPECT_TRUE(waitUntil([&] { return window->view()->renderCount() > before; }));
+  QTest::qWait(300);
+  EXPECT_LE(window->view()->renderCount(), before + 2);
+}
+
+TEST_F(GuiCadWindow, ViewPansZoomsAndFitsExtents) {
+  DrawingView* view = window->view();
+  doc().modelSpace()->AddCircle({100, 50, 0}, 5);
+  doc().modelSpace()->AddCircle({300, 250, 0}, 5);
+  window->application()->ZoomExtents();
+  const ViewTransform fitted = view->transform();
+  const QRectF visible = fitted.visibleRect();
+  EXPECT_TRUE(visible.contains(QRectF(95, 45, 210, 210)));
+  EXPECT_LT(visible.height(), 210 * 1.25);  // fitted, not merely inside
+
+  // The wheel zooms about the cursor.
+  const QPointF cursor(200, 150);
+  const QPointF under = view->toDrawing(cursor);
+  QWheelEvent wheel(cursor, view->mapToGlobal(cursor), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view, &wheel);
+  EXPECT_GT(view->transform().scale, fitted.scale);
+  EXPECT_NEAR(view->toScreen(under).x(), cursor.x(), 1e-6);
+  EXPECT_NEAR(view->toScreen(under).y(), cursor.y(), 1e-6);
+
+  // A middle-button drag moves the picture with the mouse.
+  const QPointF grabbed = view->toDrawing(QPointF(300, 300));
+  QTest::mousePress(view, Qt::MiddleButton, {}, QPoint(300, 300));
+  QTest::mouseMove(view, QPoint(340, 280));
+  QTest::mouseRelease(view, Qt::MiddleButton, {}, QPoint(340, 280));
+  EXPECT_NEAR(view->toScreen(grabbed).x(), 340, 1e-6);
+  EXPECT_NEAR(view->toScreen(grabbed).y(), 280, 1e-6);
+}
+
+TEST_F(GuiCadWindow, ViewPaintsTheDrawing) {
+  doc().modelSpace()->AddCircle({0, 0, 0}, 10);
+  window->zoomExtents();
+  QTest::qWait(50);
+  const QImage shot = window->view()->grab().toImage();
+  const QPointF top = window->view()->toScreen(QPointF(0, 10));
+  int dark = 0;
+  for (int dy = -2; dy <= 2; ++dy) dark = std::max(dark, 255 - qGray(shot.pixel(int(top.x()), int(top.y()) + dy)));
+  EXPECT_GT(dark, 128);
+  const QPointF centre = window->view()->toScreen(QPointF(0, 0));
+  EXPECT_EQ(qGray(shot.pixel(centre.toPoint())), 255);
+}
+
+TEST_F(GuiCadWindow, WindowMembersOfTheAutomation) {
+  Application* app = window->application();
+  EXPECT_NE(app->HWND(), 0);
+  app->setWindowState(3);
+  EXPECT_TRUE(waitUntil([&] { return window->isMaximized(); }));
+  app->setVisible(false);
+  EXPECT_FALSE(window->isVisible());
+  app->setVisible(true);
+  EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(GuiCadWindow, ModifiedDrawingClosedWithCancelStays) {
+  doc().modelSpace()->AddCircle({1, 2, 0}, 3);
+  ui.messageAnswers = {MessageAnswer::Cancel};
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, QStringLiteral("图形已修改，是否保存？"));
+  EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNoCancel);
+  EXPECT_EQ(doc().drawing().count(), 1u);
+  EXPECT_TRUE(doc().isModified());
+
+  // 新建 asks as well; cancel keeps the drawing.
+  ui.messageAnswers = {MessageAnswer::Cancel};
+  window->newDrawing();
+  EXPECT_EQ(doc().drawing().count(), 1u);
+
+  // Don't save: the window closes and the application goes on with an empty drawing.
+  ui.messageAnswers = {MessageAnswer::No};
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(window->application()->documents()->Count(), 1);
+  EXPECT_EQ(doc().drawing().count(), 0u);
+}
+
+TEST_F(GuiCadWindow, SavingAskedOnCloseWritesTheFile) {
+  doc().modelSpace()->AddCircle({1, 2, 0}, 3);
+  const QString path = dir.filePath(QStringLiteral("plate"));
+  ui.messageAnswers = {MessageAnswer::Yes};
+  ui.saveAnswers = {path};
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(QFile::exists(path + QStringLiteral(".dxf")));
+  EXPECT_EQ(ui.fileRequests.at(0).filter, QStringLiteral("DXF文件 (*.dxf)"));
+}
+
+TEST_F(GuiCadWindow, SaveAndOpenReplaceTheDrawing) {
+  doc().modelSpace()->AddCircle({1, 2, 0}, 3);
+  doc().modelSpace()->AddCircle({5, 2, 0}, 1);
+  const QString path = dir.filePath(QStringLiteral("two.dxf"));
+  ui.saveAnswers = {path};
+  ASSERT_TRUE(window->saveDrawingAs());
+  EXPECT_FALSE(doc().isModified());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Parvel CAD - two.dxf"));
+
+  window->newDrawing();  // nothing unsaved: no question
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(doc().drawing().count(), 0u);
+  EXPECT_EQ(window->application()->documents()->Count(), 1);
+
+  doc().modelSpace()->AddCircle({0, 0, 0}, 1);
+  ui.messageAnswers = {MessageAnswer::No};
+  ui.openAnswers = {path};
+  window->openDrawing();
+  EXPECT_EQ(doc().drawing().count(), 2u);
+  EXPECT_EQ(doc().path(), path);
+  EXPECT_FALSE(doc().isModified());
+  EXPECT_EQ(window->application()->documents()->Count(), 1);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Parvel CAD - two.dxf"));
+}
+
+TEST_F(GuiCadWindow, UnreadableFileLeavesTheDrawingAsItWas) {
+  doc().modelSpace()->AddCircle({1, 2, 0}, 3);
+  const QString path = dir.filePath(QStringLiteral("notes.dxf"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("this is not a drawing\n");
+  f.close();
+  ui.messageAnswers = {MessageAnswer::No};
+  EXPECT_FALSE(window->openDrawingFile(path));
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].icon, MessageIcon::Error);
+  EXPECT_TRUE(ui.messages[1].text.contains(QStringLiteral("notes.dxf"))) << ui.messages[1].text.toStdString();
+  EXPECT_EQ(doc().drawing().count(), 1u);
+  EXPECT_TRUE(doc().isModified());
+  EXPECT_EQ(window->application()->documents()->Count(), 1);
+}
+
+TEST_F(GuiCadWindow, FailedSaveSaysSoAndKeepsTheDrawingModified) {
+  doc().modelSpace()->AddCircle({1, 2, 0}, 3);
+  ui.saveAnswers = {dir.filePath(QStringLiteral("missing/folder/plate.dxf"))};
+  EXPECT_FALSE(window->saveDrawing());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
+  EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("plate.dxf")));
+  EXPECT_TRUE(doc().isModified());
+  EXPECT_TRUE(doc().path().isEmpty());
+  EXPECT_TRUE(window->windowTitle().endsWith('*'));
+
+  // Closing then asks; a save that fails again keeps the window open.
+  ui.messageAnswers = {MessageAnswer::Yes};
+  ui.saveAnswers = {dir.filePath(QStringLiteral("missing/folder/plate.dxf"))};
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(doc().drawing().count(), 1u);
+}
+
+TEST_F(GuiCadWindow, FileMenuWaitsWhileAPointIsAsked) {
+  doc().modelSpace()->AddCircle({1, 2, 0}, 3);
+  Document* before = &doc();
+  whileWaiting([&] {
+    window->newDrawing();
+    ui.openAnswers = {dir.filePath(QStringLiteral("x.dxf"))};
+    window->openDrawing();
+    type(QStringLiteral("0,0"));
+  });
+  EXPECT_TRUE(window->getPoint(QStringLiteral("p")).has_value());
+  EXPECT_EQ(&doc(), before);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(GuiCadLauncher, LaunchesOneWindow) {
+  qtApp();
+  Application* first = launchCadWindow();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(launchCadWindow(), first);
+  ASSERT_NE(launchedCadWindow(), nullptr);
+  EXPECT_EQ(launchedCadWindow()->application(), first);
+  ASSERT_NE(first->ActiveDocument(), nullptr);
+}

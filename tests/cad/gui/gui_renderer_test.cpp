@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "cad/drawing_renderer.h"
+
+using namespace parvel::cad;
+
+namespace {
+
+ViewTransform view(double cx, double cy, double scale, int w = 200, int h = 200) {
+  ViewTransform v;
+  v.centerX = cx;
+  v.centerY = cy;
+  v.scale = scale;
+  v.width = w;
+  v.height = h;
+  return v;
+}
+
+// Darkness 0 (background white) .. 255 (black ink).
+int darkness(const QImage& image, int x, int y) { return 255 - qGray(image.pixel(x, y)); }
+int darkness(const QImage& image, const QPointF& p) { return darkness(image, int(p.x()), int(p.y())); }
+
+constexpr int kDark = 60;
+// A one-pixel line on a pixel border covers two rows at half strength.
+constexpr int kStroke = 100;
+
+}  // namespace
+
+TEST(GuiRenderer, CircleOutlineIsDarkAndEverythingElseBlank) {
+  Drawing d;
+  d.addCircle(0, 0, 0, 10);
+  QImage image;
+  const ViewTransform v = view(0, 0, 5);  // radius 50 px around the middle
+  const RenderStats stats = renderDrawing(d, v, image);
+  ASSERT_EQ(image.size(), QSize(200, 200));
+  EXPECT_EQ(stats.outlineEntities, 1u);
+
+  // Every dark pixel lies on the ring ...
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      if (darkness(image, x, y) == 0) continue;
+      const double r = std::hypot(x + 0.5 - 100, y + 0.5 - 100);
+      ASSERT_NEAR(r, 50, 2) << x << "," << y;
+    }
+  // ... and the ring is drawn all round.
+  for (int deg = 0; deg < 360; deg += 5) {
+    const double a = deg * M_PI / 180;
+    const QPointF p = v.toScreen(10 * std::cos(a), 10 * std::sin(a));
+    int best = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) best = std::max(best, darkness(image, int(p.x()) + dx, int(p.y()) + dy));
+    EXPECT_GT(best, kStroke) << deg << " degrees";
+  }
+}
+
+TEST(GuiRenderer, TinyDotsAtExtentsStillShowAsPixels) {
+  Drawing d;
+  d.addCircle(0, 0, 0, 0.01);
+  d.addCircle(100, 50, 0, 0.01);
+  d.addEllipse({50, 100, 0, 0.02, 0, 0.5});
+  d.addCircle(1000, 1000, 0, 0.01);  // outside the view
+  QImage image;
+  const ViewTransform v = fittedTo(view(0, 0, 1), QRectF(0, 0, 100, 100));
+  const RenderStats stats = renderDrawing(d, v, image);
+  EXPECT_EQ(stats.pixelEntities, 3u);
+  EXPECT_EQ(stats.outlineEntities, 0u);
+  int darkPixels = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) darkPixels += darkness(image, x, y) > 0;
+  EXPECT_EQ(darkPixels, 3);
+  for (QPointF p : {v.toScreen(0, 0), v.toScreen(100, 50), v.toScreen(50, 100)}) EXPECT_GT(darkness(image, p), kDark);
+}
+
+TEST(GuiRenderer, DenserPixelsAreDarker) {
+  Drawing d;
+  d.addCircle(10.5, 10.5, 0, 0.2);
+  for (int i = 0; i < 8; ++i) d.addCircle(30.5 + i * 0.01, 10.5, 0, 0.2);
+  QImage image;
+  const ViewTransform v = view(20, 10, 1, 40, 20);  // one unit per pixel
+  renderDrawing(d, v, image);
+  const int lone = darkness(image, v.toScreen(10.5, 10.5));
+  const int crowd = darkness(image, v.toScreen(30.6, 10.5));
+  EXPECT_GT(lone, kDark);
+  EXPECT_GT(crowd, lone + 40);
+}
+
+TEST(GuiRenderer, WidePolylineIsAFilledBand) {
+  Drawing d;
+  const double band[] = {0, 0, 20, 0};
+  d.addPolyline(band, 0, false, 4);
+  const double square[] = {0, 10, 10, 10, 10, 20, 0, 20};
+  d.addPolyline(square, 0, true, 0);
+  QImage image;
+  const ViewTransform v = view(10, 10, 8, 240, 240);
+  renderDrawing(d, v, image);
+  // The band is 4 units (32 px) thick, filled through.
+  for (double y : {-1.8, -1.0, 0.0, 1.0, 1.8}) EXPECT_GT(darkness(image, v.toScreen(10, y)), 200) << y;
+  for (double y : {-2.4, 2.4}) EXPECT_EQ(darkness(image, v.toScreen(10, y)), 0) << y;
+  // The closed square: all four sides, the closing one included, and a blank inside.
+  for (QPointF p : {QPointF(5, 10), QPointF(10, 15), QPointF(5, 20), QPointF(0, 15)}) {
+    const QPointF s = v.toScreen(p.x(), p.y());
+    int best = 0;
+    for (int k = -1; k <= 1; ++k) best = std::max({best, darkness(image, int(s.x()) + k, int(s.y())),
+                                                   darkness(image, int(s.x()), int(s.y()) + k)});
+    EXPECT_GT(best, kStroke) << p.x() << "," << p.y();
+  }
+  EXPECT_EQ(darkness(image, v.toScreen(5, 15)), 0);
+}
+
+TEST(GuiRenderer, LinesAndArcs) {
+  Drawing d;
+  d.addLine({-10, -8, 0, 10, -8, 0});
+  d.addArc({0, 0, 0, 5, 0, M_PI / 2});  // the upper right quarter only
+  QImage image;
+  const ViewTransform v = view(0, 0, 10);
+  renderDrawing(d, v, image);
+  auto near = [&](double x, double y) {
+    const QPointF s = v.toScreen(x, y);
+    int best = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) best = std::max(best, darkness(image, int(s.x()) + dx, int(s.y()) + dy));
+    return best;
+  };
+  EXPECT_GT(near(0, -8), kStroke);
+  EXPECT_GT(near(-9, -8), kStroke);
+  EXPECT_EQ(near(0, -6), 0);
+  const double c = 5 / std::sqrt(2.0);
+  EXPECT_GT(near(c, c), kStroke);
+  EXPECT_EQ(near(-c, c), 0);
+  EXPECT_EQ(near(-c, -c), 0);
+  EXPECT_EQ(near(c, -c), 0);
+}
+
+TEST(GuiRenderer, ZoomedFarIntoAHugeCircleDrawsItsVisiblePart) {
+  Drawing d;
+  d.addCircle(0, 0, 0, 1000);
+  QImage image;
+  // The view sits on the circle's right-most point, 20 units across.
+  const ViewTransform v = view(1000, 0, 10);
+  const RenderStats stats = renderDrawing(d, v, image);
+  EXPECT_EQ(stats.outlineEntities, 1u);
+  for (int y = 20; y < 180; y += 10) {
+    int best = 0;
+    for (int x = 97; x <= 102; ++x) best = std::max(best, darkness(image, x, y));
+    EXPECT_GT(best, kStroke) << y;
+    EXPECT_EQ(darkness(image, 50, y), 0);
+    EXPECT_EQ(darkness(image, 150, y), 0);
+  }
+}
+
+TEST(GuiRenderer, OnlyVisibleEntitiesAreVisited) {
+  Drawing d;
+  for (int i = 0; i < 100; ++i)
+    for (int j = 0; j < 100; ++j) d.addCircle(i, j, 0, 0.3);
+  QImage image;
+  const ViewTransform v = view(50, 50, 40);  // 5 x 5 units
+  const RenderStats stats = renderDrawing(d, v, image);
+  EXPECT_GE(stats.outlineEntities, 25u);
+  EXPECT_LE(stats.outlineEntities, 64u);
+  EXPECT_EQ(stats.pixelEntities, 0u);
+}
