@@ -1,0 +1,62 @@
+#pragma once
+// SmartLayoutWindow "常规布点参数智能设计(暗区自动生成)": dot diameters grow over
+// the zone as a zone table of diameters says; the final diameter and the four
+// pitches follow the initial diameter and the zone length (ApplyLengthRule).
+#include <functional>
+#include <optional>
+
+#include "density_layout_form.h"
+
+namespace parvel {
+
+// What the OK command hands to the placement step.
+struct SmartPlacementInput {
+  cad::CadPoint start;  // the picked point moved down by half the zone width
+  float pitchX1 = 0, pitchX2 = 0, pitchY1 = 0, pitchY2 = 0;
+  float initialRadius = 0, finalRadius = 0;
+  float length = 0, width = 0;
+};
+
+class SmartLayoutWindow : public DensityLayoutForm {
+ public:
+  static inline const QString kPitchX1 = QStringLiteral("编辑框_X间距1");
+  static inline const QString kPitchX2 = QStringLiteral("编辑框_X间距2");
+  static inline const QString kPitchY1 = QStringLiteral("编辑框_Y间距1");
+  static inline const QString kPitchY2 = QStringLiteral("编辑框_Y间距2");
+  static inline const QString kCapture = QStringLiteral("按钮_数据入库");
+
+  explicit SmartLayoutWindow(LayoutParams& params);
+
+  void ok(DesignContext& context) override;
+
+  // Final diameter and pitches from the initial diameter and the X length.
+  void ApplyLengthRule();
+
+  // What the last OK command handed on (none when it stopped before).
+  const std::optional<SmartPlacementInput>& lastPlacement() const { return lastPlacement_; }
+
+  // The placement of the dots, between the table values and the completion
+  // message; it also gets the shape sizes in LayoutParams and the table. Not
+  // fixed yet: empty, the command places nothing.
+  std::function<void(const SmartPlacementInput&, const ZoneTable&, const LayoutParams&,
+                     DesignContext&)>
+      placeDots;
+  // "设计数据入库": stores the design as a record; set by the records code.
+  std::function<void(SmartLayoutWindow&)> captureDesignRecord;
+
+ protected:
+  QString slotField(int slot) const override;
+  void textChanged(const QString& name) override;
+  void clicked(const QString& name) override;
+  void selectionChanged(const QString& name) override;
+  void importedDiameter() override;
+  void importedLength(const QString& text) override;
+  void importFinished() override { tableLoading_ = false; }
+
+ private:
+  void lengthChanged();
+
+  std::optional<SmartPlacementInput> lastPlacement_;
+};
+
+}  // namespace parvel
