@@ -1,0 +1,63 @@
+// The start routine: process-wide state, the single-instance rule, the main
+// window, the message loop.
+//
+// Test switches (environment):
+//   PARVEL_PROGRAM_DIR=DIR       program directory (settings, language file)
+//   PARVEL_NO_CAD=1              start without the drawing window
+//   PARVEL_MESSAGES_TO_STDERR=1  message boxes go to stderr and answer
+//                                themselves (see console_interaction.h)
+#include <QApplication>
+#include <memory>
+
+#include "app_icon.h"
+#include "cad/gui/cad_window.h"
+#include "console_interaction.h"
+#include "gui/dialog_interaction.h"
+#include "main_window.h"
+#include "process_state.h"
+#include "single_instance.h"
+
+using namespace parvel;
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Parvel"));
+  QApplication::setWindowIcon(parvelIcon());
+  // The main window may sit in the tray and the drawing window may be
+  // closed on its own; the process ends only through the exit sequence.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  ProcessState state;
+  state.programDir = programDirectory();
+
+  std::unique_ptr<Interaction> ui;
+  if (qEnvironmentVariableIntValue("PARVEL_MESSAGES_TO_STDERR") == 1)
+    ui = std::make_unique<ConsoleInteraction>();
+  else
+    ui = std::make_unique<DialogInteraction>();
+
+  SingleInstance instance(QCoreApplication::applicationFilePath());
+  if (instance.acquire() == SingleInstance::Result::AnotherRuns) {
+    ui->message({readRunHint(state.programDir), QStringLiteral("Parvel"), MessageIcon::Exclamation,
+                 MessageButtons::Ok, false});
+    return 0;
+  }
+  // A lock that cannot be made at all (no writable temporary directory)
+  // does not keep the designer from working.
+
+  ShellServices services;
+  services.ui = ui.get();
+  if (qEnvironmentVariableIntValue("PARVEL_NO_CAD") != 1) {
+    services.launcher = [] { return cad::launchCadWindow(); };
+    services.closeCad = [] {
+      cad::CadWindow* window = cad::launchedCadWindow();
+      return !window || window->close();
+    };
+  }
+
+  MainWindow window(state, services);
+  if (auto* dialogs = dynamic_cast<DialogInteraction*>(ui.get())) dialogs->setParent(&window);
+  window.show();
+  window.activateWindow();
+  return app.exec();
+}
