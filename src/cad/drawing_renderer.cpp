@@ -21,6 +21,9 @@ constexpr double kTwoPi = 2 * kPi;
 constexpr double kLargeRadius = 2000;
 // Largest gap between a sampled curve and the real one, in pixels.
 constexpr double kCurveTolerance = 0.2;
+// Circles up to this radius (pixels) are stamped straight into the image: a
+// view full of small dots would spend most of its time in the painter.
+constexpr double kStampRadius = 3;
 
 double clampScale(double s) { return std::clamp(s, kMinViewScale, kMaxViewScale); }
 
@@ -57,6 +60,10 @@ class Renderer {
         halfW_(view.width / 2.0), halfH_(view.height / 2.0), s_(view.scale) {
     // Strokes reach a little past the view so antialiased edges stay whole.
     screenClip_ = QRectF(-4, -4, w_ + 8, h_ + 8);
+    // Taken before any painter is opened, so direct writes and the painter's
+    // share one buffer.
+    bits_ = image_.bits();
+    stride_ = image_.bytesPerLine();
   }
 
   RenderStats run() {
@@ -161,6 +168,10 @@ class Renderer {
   }
 
   void strokeCircle(const CircleData& c, double r) {
+    if (r < kStampRadius) {
+      stampRing(sx(c.x), sy(c.y), r);
+      return;
+    }
     if (r > kLargeRadius) {
       strokeEllipse(c.x, c.y, c.radius, 0, 1, 0, kTwoPi);
       return;
@@ -169,6 +180,30 @@ class Renderer {
     QPainter& p = painter();
     if (!cosmeticPen_) setCosmeticPen();
     p.drawEllipse(QPointF(sx(c.x), sy(c.y)), r, r);
+  }
+
+  // A one-pixel antialiased ring: each pixel takes ink by how near its centre
+  // lies to the circle.
+  void stampRing(double cx, double cy, double r) {
+    ++stats_.outlineEntities;
+    const int x0 = std::max(0, int(std::floor(cx - r - 1))), x1 = std::min(w_ - 1, int(std::floor(cx + r + 1)));
+    const int y0 = std::max(0, int(std::floor(cy - r - 1))), y1 = std::min(h_ - 1, int(std::floor(cy + r + 1)));
+    for (int y = y0; y <= y1; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(bits_ + std::ptrdiff_t(y) * stride_);
+      const double dy = y + 0.5 - cy;
+      for (int x = x0; x <= x1; ++x) {
+        const double dx = x + 0.5 - cx;
+        const double ink = 1 - std::abs(std::sqrt(dx * dx + dy * dy) - r);
+        if (ink > 0) line[x] = blend(line[x], float(ink));
+      }
+    }
+  }
+
+  QRgb blend(QRgb old, float ink) const {
+    const QRgb to = style_.ink;
+    return qRgb(int(qRed(old) + (qRed(to) - qRed(old)) * ink + 0.5f),
+                int(qGreen(old) + (qGreen(to) - qGreen(old)) * ink + 0.5f),
+                int(qBlue(old) + (qBlue(to) - qBlue(old)) * ink + 0.5f));
   }
 
   // Elliptical arc from parameter t0 to t1 (CCW), points c + cos t * A + sin t * B
@@ -276,17 +311,12 @@ class Renderer {
   void blendCoverage() {
     if (coverage_.empty()) return;
     const float minInk = float(std::clamp(style_.minimumInk, 0.0, 1.0));
-    const float inkR = float(qRed(style_.ink)), inkG = float(qGreen(style_.ink)), inkB = float(qBlue(style_.ink));
     for (int y = 0; y < h_; ++y) {
       const float* cov = coverage_.data() + std::size_t(y) * std::size_t(w_);
-      auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+      auto* line = reinterpret_cast<QRgb*>(bits_ + std::ptrdiff_t(y) * stride_);
       for (int x = 0; x < w_; ++x) {
         if (cov[x] == 0) continue;
-        const float dark = minInk + (1 - minInk) * std::min(cov[x], 1.0f);
-        const QRgb old = line[x];
-        line[x] = qRgb(int(qRed(old) + (inkR - qRed(old)) * dark + 0.5f),
-                       int(qGreen(old) + (inkG - qGreen(old)) * dark + 0.5f),
-                       int(qBlue(old) + (inkB - qBlue(old)) * dark + 0.5f));
+        line[x] = blend(line[x], minInk + (1 - minInk) * std::min(cov[x], 1.0f));
       }
     }
   }
@@ -298,6 +328,8 @@ class Renderer {
   const int w_, h_;
   const double halfW_, halfH_, s_;
   QRectF screenClip_;
+  uchar* bits_ = nullptr;
+  qsizetype stride_ = 0;
   std::vector<float> coverage_;
   std::unique_ptr<QPainter> painter_;
   bool cosmeticPen_ = false;

@@ -55,6 +55,30 @@ TEST(GuiRenderer, CircleOutlineIsDarkAndEverythingElseBlank) {
   }
 }
 
+TEST(GuiRenderer, SmallCirclesStayRings) {
+  Drawing d;
+  for (double r : {0.8, 1.2, 2.0, 2.9, 3.5})  // radii in pixels at scale 1
+    d.addCircle(20 * r, 20, 0, r);
+  QImage image;
+  const ViewTransform v = view(40, 20, 1, 100, 40);
+  renderDrawing(d, v, image);
+  for (double r : {1.2, 2.0, 2.9, 3.5}) {
+    const QPointF c = v.toScreen(20 * r, 20);
+    int ring = 0;
+    for (double a = 0; a < 6.3; a += 0.5) ring = std::max(ring, darkness(image, c + r * QPointF(std::cos(a), std::sin(a))));
+    EXPECT_GT(ring, kStroke) << r;
+    if (r >= 2) EXPECT_LT(darkness(image, c), 30) << r << ": the middle stays open";
+  }
+  // Nothing strays beyond one pixel outside the outline.
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 100; ++x) {
+      double nearest = 1e9;
+      for (double r : {0.8, 1.2, 2.0, 2.9, 3.5})
+        nearest = std::min(nearest, std::abs(std::hypot(x + 0.5 - 20 * r - 10, y + 0.5 - 20) - r));
+      if (nearest > 1.5) ASSERT_EQ(darkness(image, x, y), 0) << x << "," << y;
+    }
+}
+
 TEST(GuiRenderer, TinyDotsAtExtentsStillShowAsPixels) {
   Drawing d;
   d.addCircle(0, 0, 0, 0.01);
