@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "../gui/qt_printers.h"
+
 using namespace parvel;
 
 namespace {
