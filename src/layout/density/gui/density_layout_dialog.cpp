@@ -1,0 +1,127 @@
+#include "density_layout_dialog.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "grid_widget_binding.h"
+#include "layout/density/laser_random_layout_window.h"
+#include "layout/density/smart_layout_window.h"
+#include "shape_sketch.h"
+
+namespace parvel {
+namespace {
+
+const QString kRandomLabel = QStringLiteral("标签25");
+const QString kNoteLabel = QStringLiteral("标签3");
+const QString kTableLoadingFields[4] = {DensityLayoutForm::kLedCount, DensityLayoutForm::kLedPitch,
+                                        DensityLayoutForm::kLength, DensityLayoutForm::kWidth};
+
+}  // namespace
+
+DensityLayoutDialog::DensityLayoutDialog(std::unique_ptr<DensityLayoutForm> model,
+                                         const QRect& tablePlace, DesignContext& context,
+                                         QWidget* parent)
+    : DesignWindow(std::move(model), context, parent, Setup::Deferred) {
+  DensityLayoutForm& f = form();
+  // The grid's group is made here so the grid can sit inside it; the form
+  // builder adds the group's other fields around it.
+  const Control& tableControl = f.control(DensityLayoutForm::kTable);
+  const Control& group = f.control(tableControl.group);
+  auto* box = new QGroupBox(group.text, formArea());
+  box->setObjectName(group.name);
+  box->setGeometry(group.geometry);
+  grid_ = new QTableWidget(box);
+  grid_->setObjectName(DensityLayoutForm::kTable);
+  grid_->setGeometry(tablePlace);
+  binding_ = new GridWidgetBinding(f.table(), grid_);
+  connect(binding_, &GridWidgetBinding::rightButtonReleased, this, [this](const QPoint& at) {
+    QMenu* menu = createGridMenu(this);
+    menu->exec(at);
+    delete menu;
+  });
+
+  completeSetup();
+
+  for (const QString& name : kTableLoadingFields)
+    if (auto* edit = findChild<QLineEdit*>(name)) edit->installEventFilter(this);
+  f.onStayOnTop = [this](bool onTop) { setStayOnTop(onTop); };
+  auto bound = f.onControlChanged;
+  f.onControlChanged = [this, bound](const QString& name) {
+    if (bound) bound(name);
+    controlChanged(name);
+  };
+  for (const QString& name : {DensityLayoutForm::kPicture, kRandomLabel, kNoteLabel})
+    if (f.has(name)) controlChanged(name);
+}
+
+DensityLayoutDialog::~DensityLayoutDialog() {
+  form().onStayOnTop = nullptr;
+  binding_->release();
+}
+
+QMenu* DensityLayoutDialog::createGridMenu(QWidget* parent) {
+  auto* menu = new QMenu(gridEditMenuCaption(), parent);
+  menu->setTitle(gridEditMenuCaption());
+  for (const GridEditEntry& entry : gridEditMenuEntries()) {
+    if (!entry.item) {
+      menu->addSeparator();
+      continue;
+    }
+    const GridEditItem item = *entry.item;
+    menu->addAction(entry.text, this, [this, item] { form().gridEdit(item, context().ui); });
+  }
+  return menu;
+}
+
+bool DensityLayoutDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+    form().mouseReleased(watched->objectName());
+  return DesignWindow::eventFilter(watched, event);
+}
+
+void DensityLayoutDialog::controlChanged(const QString& name) {
+  DensityLayoutForm& f = form();
+  if (name == DensityLayoutForm::kPicture) {
+    if (auto* picture = findChild<QLabel*>(name)) {
+      const QSize size = picture->size().isEmpty() ? QSize(128, 128) : picture->size();
+      picture->setPixmap(shapeSketch(f.text(name), size));
+    }
+  } else if (name == kNoteLabel) {
+    // The note's line breaks are CR LF; a label wants LF alone.
+    if (auto* note = findChild<QLabel*>(name)) note->setText(QString(f.text(name)).remove(u'\r'));
+  } else if (f.textColour(name).isValid()) {
+    if (auto* label = findChild<QLabel*>(name)) {
+      QPalette palette = label->palette();
+      palette.setColor(QPalette::WindowText, f.textColour(name));
+      label->setPalette(palette);
+    }
+  }
+}
+
+void DensityLayoutDialog::setStayOnTop(bool onTop) {
+  if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == onTop) return;
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (shown) show();  // changing a window's flags hides it
+}
+
+QWidget* createLaserRandomLayoutWindow(DesignContext& context, QWidget* parent) {
+  auto* window = new DensityLayoutDialog(std::make_unique<LaserRandomLayoutWindow>(context.params),
+                                         QRect(8, 20, 249, 192), context, parent);
+  // The random-coefficient row sits below the group's 72 pixels, out of sight.
+  if (auto* random = window->findChild<QGroupBox*>(QStringLiteral("分组框_均匀乱数选项"))) {
+    random->setMinimumSize(0, 0);
+    random->setFixedHeight(72);
+  }
+  return window;
+}
+
+QWidget* createSmartLayoutWindow(DesignContext& context, QWidget* parent) {
+  return new DensityLayoutDialog(std::make_unique<SmartLayoutWindow>(context.params),
+                                 QRect(8, 94, 249, 220), context, parent);
+}
+
+}  // namespace parvel

@@ -1,0 +1,46 @@
+#pragma once
+// The Qt window of the laser and smart layout models: the design window
+// frame plus the zone table grid with its right-button menu, the shape
+// picture, the grey or black random-coefficient label, the left-button
+// release of the LED and zone fields, and the stay-on-top lift while a table
+// dialog is open.
+#include <QMenu>
+#include <QTableWidget>
+
+#include "gui/design_window.h"
+#include "layout/density/density_layout_form.h"
+
+namespace parvel {
+
+class GridWidgetBinding;
+
+class DensityLayoutDialog : public DesignWindow {
+  Q_OBJECT
+ public:
+  // `tablePlace` is the grid's place inside the group the model puts it in.
+  DensityLayoutDialog(std::unique_ptr<DensityLayoutForm> model, const QRect& tablePlace,
+                      DesignContext& context, QWidget* parent = nullptr);
+  ~DensityLayoutDialog() override;
+
+  DensityLayoutForm& form() { return static_cast<DensityLayoutForm&>(model()); }
+  QTableWidget* grid() const { return grid_; }
+
+  // The grid's menu "表格编辑"; its actions run on the model.
+  QMenu* createGridMenu(QWidget* parent);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void controlChanged(const QString& name);
+  void setStayOnTop(bool onTop);
+
+  QTableWidget* grid_ = nullptr;
+  GridWidgetBinding* binding_ = nullptr;
+};
+
+// Factories for the main window's table of design windows.
+QWidget* createLaserRandomLayoutWindow(DesignContext& context, QWidget* parent);
+QWidget* createSmartLayoutWindow(DesignContext& context, QWidget* parent);
+
+}  // namespace parvel
