@@ -401,6 +401,9 @@ RenderStats renderDrawing(const Drawing& drawing, const ViewTransform& view, QIm
   }
   if (image.size() != QSize(view.width, view.height) || image.format() != QImage::Format_RGB32)
     image = QImage(view.width, view.height, QImage::Format_RGB32);
+  // The view is in the image's own pixels; a painter would otherwise scale by
+  // a ratio left from an earlier use.
+  image.setDevicePixelRatio(1);
   image.fill(style.background);
   return Renderer(drawing, view, image, style).run();
 }

@@ -91,12 +91,19 @@ void DrawingView::renderIfStale() {
     return;
   QElapsedTimer timer;
   timer.start();
+  // Rendered in device pixels, so a high-density screen gets sharp outlines.
+  const double dpr = devicePixelRatioF();
+  ViewTransform device = view_;
+  device.scale *= dpr;
+  device.width = std::max(1, int(std::lround(width() * dpr)));
+  device.height = std::max(1, int(std::lround(height() * dpr)));
   if (d) {
-    renderDrawing(*d, view_, cache_);
+    renderDrawing(*d, device, cache_);
   } else {
-    cache_ = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    cache_ = QImage(device.width, device.height, QImage::Format_RGB32);
     cache_.fill(RenderStyle{}.background);
   }
+  cache_.setDevicePixelRatio(dpr);
   lastRenderMs_ = timer.elapsed();
   cacheDrawing_ = d;
   cacheRevision_ = revision;

@@ -215,11 +215,12 @@ TEST_F(GuiCadWindow, ViewPaintsTheDrawing) {
   window->zoomExtents();
   QTest::qWait(50);
   const QImage shot = window->view()->grab().toImage();
-  const QPointF top = window->view()->toScreen(QPointF(0, 10));
+  const double dpr = shot.devicePixelRatio();  // device pixels on a scaled screen
+  const QPointF top = window->view()->toScreen(QPointF(0, 10)) * dpr;
   int dark = 0;
   for (int dy = -2; dy <= 2; ++dy) dark = std::max(dark, 255 - qGray(shot.pixel(int(top.x()), int(top.y()) + dy)));
   EXPECT_GT(dark, 128);
-  const QPointF centre = window->view()->toScreen(QPointF(0, 0));
+  const QPointF centre = window->view()->toScreen(QPointF(0, 0)) * dpr;
   EXPECT_EQ(qGray(shot.pixel(centre.toPoint())), 255);
 }
 
@@ -290,6 +291,22 @@ TEST_F(GuiCadWindow, SaveAndOpenReplaceTheDrawing) {
   EXPECT_FALSE(doc().isModified());
   EXPECT_EQ(window->application()->documents()->Count(), 1);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Parvel CAD - two.dxf"));
+}
+
+TEST_F(GuiCadWindow, OpeningCountsSkippedEntitiesOnTheCommandLine) {
+  const QString path = dir.filePath(QStringLiteral("other.dxf"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("0\nSECTION\n2\nENTITIES\n"
+          "0\nCIRCLE\n8\n0\n10\n1\n20\n2\n30\n0\n40\n3\n"
+          "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\nnote\n"
+          "0\nENDSEC\n0\nEOF\n");
+  f.close();
+  ASSERT_TRUE(window->openDrawingFile(path));
+  EXPECT_EQ(doc().drawing().count(), 1u);
+  EXPECT_EQ(history().filter(QStringLiteral("1")).filter(QStringLiteral("跳过")).size(), 1)
+      << history().join('\n').toStdString();
+  EXPECT_TRUE(window->view()->transform().visibleRect().contains(QRectF(-2, -1, 6, 6)));
 }
 
 TEST_F(GuiCadWindow, UnreadableFileLeavesTheDrawingAsItWas) {

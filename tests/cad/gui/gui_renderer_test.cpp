@@ -185,3 +185,18 @@ TEST(GuiRenderer, OnlyVisibleEntitiesAreVisited) {
   EXPECT_LE(stats.outlineEntities, 64u);
   EXPECT_EQ(stats.pixelEntities, 0u);
 }
+
+TEST(GuiRenderer, ReusedImageGivesTheSamePicture) {
+  Drawing d;
+  d.addCircle(0, 0, 0, 10);
+  d.addLine({-20, -15, 0, 20, -15, 0});
+  const ViewTransform v = view(0, 0, 4);
+  QImage fresh;
+  renderDrawing(d, v, fresh);
+  // A view hands back the image it showed last, scaled for its screen.
+  QImage reused(200, 200, QImage::Format_RGB32);
+  reused.setDevicePixelRatio(2);
+  renderDrawing(d, v, reused);
+  EXPECT_EQ(reused.devicePixelRatio(), 1);
+  EXPECT_EQ(reused, fresh);
+}
