@@ -1,6 +1,7 @@
 #include "app/single_instance.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,6 +26,19 @@ TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstEnds) {
   }
   SingleInstance again(exe);
   EXPECT_EQ(again.acquire(), SingleInstance::Result::First);
+}
+
+TEST(SingleInstance, ALockHeldForHoursIsStillHeld) {
+  const QString exe = "/x/parvel-age-test-" + QString::number(QCoreApplication::applicationPid());
+  SingleInstance first(exe);
+  ASSERT_EQ(first.acquire(), SingleInstance::Result::First);
+  QFile lock(first.lockPath());
+  ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-5 * 3600),
+                               QFileDevice::FileModificationTime));
+  lock.close();
+  SingleInstance second(exe);
+  EXPECT_EQ(second.acquire(), SingleInstance::Result::AnotherRuns);
 }
 
 TEST(SingleInstance, RunHintComesFromTheLanguageFileOrTheBuiltInText) {
