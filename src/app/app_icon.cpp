@@ -28,8 +28,8 @@ QImage parvelIconImage(int size) {
   const int columns = size >= 32 ? 4 : 3;
   const int rows = size >= 32 ? 4 : 3;
   for (int c = 0; c < columns; ++c) {
-    const double x = plate.left() + plate.width() * (c + 0.8) / (columns + 0.4);
-    const double r = s * (0.03 + 0.03 * c);
+    const double x = plate.left() + plate.width() * (c + 0.7) / (columns + 0.5);
+    const double r = s * (0.025 + 0.02 * c);
     for (int row = 0; row < rows; ++row) {
       const double y = plate.top() + plate.height() * (row + 0.5) / rows;
       p.drawEllipse(QPointF(x, y), r, r);
