@@ -304,20 +304,16 @@ QRectF Drawing::extents() const {
 
 void Drawing::query(const QRectF& rect, const std::function<void(std::uint32_t)>& visit) const {
   const QRectF r = rect.normalized();
-  const Box box{r.left(), r.top(), r.right(), r.bottom()};
-  std::vector<std::uint32_t> ids;
-  d->index.query(d->store, box, ids);
-  for (std::uint32_t id : ids) visit(id);
+  d->index.query(d->store, Box{r.left(), r.top(), r.right(), r.bottom()}, visit);
 }
 
 std::vector<std::uint32_t> Drawing::selectCrossingPolygon(std::span<const double> polygon) const {
   std::vector<std::uint32_t> result;
   if (polygon.size() < 2) return result;
   const CrossingPolygon test(polygon);
-  std::vector<std::uint32_t> candidates;
-  d->index.query(d->store, test.bounds(), candidates);
-  for (std::uint32_t id : candidates)
+  d->index.query(d->store, test.bounds(), [&](std::uint32_t id) {
     if (test.meets(*this, id)) result.push_back(id);
+  });
   return result;
 }
 

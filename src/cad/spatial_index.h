@@ -1,7 +1,12 @@
 #pragma once
-// Spatial index over the drawing's entity bounds, for selection and painting.
-// See drawing_storage.md.
+// Spatial index over the drawing's entity bounds, for selection and painting:
+// uniform grids over consecutive id ranges ("runs"), built when a query finds
+// entities not yet indexed and merged as they grow. See drawing_storage.md.
+//
+// Not thread-safe: a query may build part of the index.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "entity_store.h"
@@ -15,22 +20,23 @@ class SpatialIndex {
   SpatialIndex(const SpatialIndex&) = delete;
   SpatialIndex& operator=(const SpatialIndex&) = delete;
 
-  // Ids of entities whose bounds meet the box, ascending. Indexes whatever
-  // was added since the last query first.
-  void query(const EntityStore& store, const Box& box, std::vector<std::uint32_t>& out);
-  // The outline of an entity already indexed has changed.
+  // Visits, in ascending id order, every entity whose bounds meet the box.
+  // Indexes whatever was added since the last query first.
+  void query(const EntityStore& store, const Box& box, const std::function<void(std::uint32_t)>& visit);
+  // The outline of an entity may have grown or moved.
   void entityChanged(std::uint32_t id);
   void clear();
   std::size_t bytes() const;
+  std::size_t runCount() const { return runs_.size(); }
+
+  struct Run;
 
  private:
-  struct Run;
   void catchUp(const EntityStore& store);
-  void queryRun(const EntityStore& store, const Run& run, const Box& box,
-                std::vector<std::uint32_t>& out) const;
 
   std::vector<std::unique_ptr<Run>> runs_;  // over consecutive id ranges, oldest first
   std::uint32_t indexed_ = 0;               // ids below this are in some run
+  std::vector<std::uint32_t> scratch_;
 };
 
 }  // namespace parvel::cad

@@ -274,3 +274,48 @@ TEST(Drawing, QueryFindsWhatBruteForceFindsWhileTheDrawingGrows) {
   }
   EXPECT_EQ(indexQuery(d, QRectF(4990, -3010, 20, 20)), std::vector<std::uint32_t>{outlier});
 }
+
+TEST(Drawing, QueryMatchesBruteForceOnAwkwardLayouts) {
+  struct Layout {
+    const char* name;
+    std::function<void(Drawing&, int)> add;  // adds entity number i
+  };
+  const Layout layouts[] = {
+      {"one row", [](Drawing& d, int i) { d.addCircle(i * 0.5, 3, 0, 0.2); }},
+      {"one column", [](Drawing& d, int i) { d.addCircle(-7, i * 0.5, 0, 0.2); }},
+      {"all on one spot", [](Drawing& d, int) { d.addCircle(1, 1, 0, 0.1); }},
+      {"two plates far apart",
+       [](Drawing& d, int i) { d.addCircle((i % 2) * 1e5 + (i / 2 % 50), i / 100, 0, 0.3); }},
+      {"big and small mixed",
+       [](Drawing& d, int i) { d.addCircle(i % 70, i / 70, 0, i % 97 == 0 ? 40 : 0.2); }},
+      {"widening bars",
+       [](Drawing& d, int i) {
+         const double v[] = {double(i % 60), double(i / 60), i % 60 + 0.5, i / 60 + 0.5};
+         const std::uint32_t id = d.addPolyline(v, 0, false, 0);
+         if (i > 100 && i % 3 == 0) d.setConstantWidth(id - 100, 6);  // many indexed ones change
+       }},
+  };
+  std::mt19937 rng(11);
+  for (const Layout& l : layouts) {
+    Drawing d;
+    for (int i = 0; i < 6000; ++i) {
+      l.add(d, i);
+      if (i % 1500 == 1499) {
+        for (int q = 0; q < 20; ++q) {
+          std::uniform_real_distribution<double> x(-20, 120), s(0, 15);
+          const QRectF r(x(rng), x(rng) / 2, s(rng), s(rng));
+          ASSERT_EQ(indexQuery(d, r), bruteQuery(d, r)) << l.name << " " << i;
+        }
+        const QRectF all = d.extents().adjusted(-1, -1, 1, 1);
+        ASSERT_EQ(indexQuery(d, all).size(), d.count()) << l.name;
+      }
+    }
+  }
+  // Cleared and refilled with fewer entities between two queries.
+  Drawing d;
+  for (int i = 0; i < 100; ++i) d.addCircle(i, 0, 0, 0.4);
+  EXPECT_EQ(indexQuery(d, QRectF(10, -1, 5, 2)).size(), 6u);
+  d.clear();
+  for (int i = 0; i < 10; ++i) d.addCircle(i, 5, 0, 0.4);
+  EXPECT_EQ(indexQuery(d, QRectF(2, 4, 2, 2)), (std::vector<std::uint32_t>{2, 3, 4}));
+}
