@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
   ProcessState state;
   state.programDir = programDirectory();
 
+  const bool unattended = qEnvironmentVariableIntValue("PARVEL_MESSAGES_TO_STDERR") == 1;
   std::unique_ptr<Interaction> ui;
-  if (qEnvironmentVariableIntValue("PARVEL_MESSAGES_TO_STDERR") == 1)
+  if (unattended)
     ui = std::make_unique<ConsoleInteraction>();
   else
     ui = std::make_unique<DialogInteraction>();
@@ -48,7 +49,12 @@ int main(int argc, char** argv) {
   ShellServices services;
   services.ui = ui.get();
   if (qEnvironmentVariableIntValue("PARVEL_NO_CAD") != 1) {
-    services.launcher = [] { return cad::launchCadWindow(); };
+    services.launcher = [unattended, &ui] {
+      cad::Application* app = cad::launchCadWindow();
+      // Unattended, the drawing window's questions must not wait either.
+      if (unattended && cad::launchedCadWindow()) cad::launchedCadWindow()->setInteraction(ui.get());
+      return app;
+    };
     services.closeCad = [] {
       cad::CadWindow* window = cad::launchedCadWindow();
       return !window || window->close();

@@ -13,6 +13,7 @@
 
 #include "../gui/qt_printers.h"
 
+#include "cad/gui/cad_window.h"
 #include "cad/headless_host.h"
 #include "common/scripted_interaction.h"
 #include "gui/design_window.h"
@@ -350,4 +351,27 @@ TEST_F(Shell, DrawingItemsReachTheDrawingWindow) {
   EXPECT_EQ(ui.fileRequests[0].filter, "CAD文件(*.dxf)");
   EXPECT_EQ(ui.fileRequests[0].defaultSuffix, "dxf");
   EXPECT_EQ(cad.app.documents()->Count(), drawings);
+}
+
+TEST_F(Shell, AChangedDrawingIsOfferedForSavingBeforeParvelEnds) {
+  cad::CadWindow cadWindow;
+  ScriptedInteraction cadUi;
+  cadWindow.setInteraction(&cadUi);
+  ShellServices s = services();
+  s.launcher = [&cadWindow] { return cadWindow.application(); };
+  s.closeCad = [&cadWindow] { return cadWindow.close(); };
+  MainWindow w(state, s);
+  cadWindow.application()->ActiveDocument()->modelSpace()->AddCircle({0, 0, 0}, 1);
+  ASSERT_TRUE(cadWindow.application()->ActiveDocument()->isModified());
+
+  cadUi.messageAnswers.push_back(MessageAnswer::Cancel);
+  EXPECT_FALSE(w.runExitSequence());
+  EXPECT_EQ(cadUi.messages.size(), 1u);
+  EXPECT_EQ(state.cad.application(), cadWindow.application());
+  EXPECT_EQ(config(), "<missing>");
+
+  cadUi.messageAnswers.push_back(MessageAnswer::No);  // don't save
+  EXPECT_TRUE(w.runExitSequence());
+  EXPECT_EQ(state.cad.application(), nullptr);
+  EXPECT_TRUE(config().startsWith("[system]"));
 }
