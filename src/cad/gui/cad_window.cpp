@@ -288,7 +288,8 @@ std::optional<QString> CadWindow::askSavePath(const Document& doc) {
 bool CadWindow::saveTo(Document& doc, const QString& path) {
   QString error;
   if (!saveDxf(doc.drawing(), path, &error)) {
-    showError(QStringLiteral("无法保存图形文件 %1：%2").arg(QDir::toNativeSeparators(path), error));
+    // The writer's message names the file and the reason.
+    showError(error.isEmpty() ? QStringLiteral("无法保存文件“%1”").arg(QDir::toNativeSeparators(path)) : error);
     updateTitle();
     return false;
   }

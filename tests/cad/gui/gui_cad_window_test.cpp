@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +16,7 @@
 #include "cad/gui/cad_window.h"
 #include "cad/gui/command_line.h"
 #include "cad/gui/drawing_view.h"
+#include "common/numbers.h"
 #include "common/scripted_interaction.h"
 
 using namespace parvel;
@@ -198,6 +201,13 @@ TEST_F(GuiCadWindow, ViewPansZoomsAndFitsExtents) {
   QWheelEvent wheel(cursor, view->mapToGlobal(cursor), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
   QApplication::sendEvent(view, &wheel);
   EXPECT_GT(view->transform().scale, fitted.scale);
+
+  // The status bar follows the cursor in drawing units.
+  QTest::mouseMove(view, QPoint(50, 60));
+  const QPointF at = view->toDrawing(QPointF(50, 60));
+  QStringList shown;
+  for (QLabel* label : window->statusBar()->findChildren<QLabel*>()) shown << label->text();
+  EXPECT_TRUE(shown.contains(toFixed(at.x(), 4) + QStringLiteral(", ") + toFixed(at.y(), 4))) << shown.join('|').toStdString();
   EXPECT_NEAR(view->toScreen(under).x(), cursor.x(), 1e-6);
   EXPECT_NEAR(view->toScreen(under).y(), cursor.y(), 1e-6);
 
