@@ -13,8 +13,8 @@ QWidget* createSmartLayoutWindow(DesignContext& context, QWidget* parent);
 const std::vector<DesignWindowEntry>& designWindowTable() {
   static const std::vector<DesignWindowEntry> table = {
       {QStringLiteral("SmartLayoutWindow"), nullptr},
-      {QStringLiteral("LinearLayoutWindow"), nullptr},
-      {QStringLiteral("LShapeLayoutWindow"), nullptr},
+      {QStringLiteral("LinearLayoutWindow"), createLinearLayoutWindow},
+      {QStringLiteral("LShapeLayoutWindow"), createLShapeLayoutWindow},
       {QStringLiteral("LaserRandomLayoutWindow"), nullptr},
       {QStringLiteral("RandomDotLibraryWindow"), nullptr},
       {QStringLiteral("DesignManagerWindow"), nullptr},
