@@ -1,4 +1,4 @@
-// Saving 1,000,000 circles as DXF, against a bare std::to_chars loop that
+// Saving 1,000,000 circles as DXF (and reading them back), against a bare std::to_chars loop that
 // writes the same entity bytes through the same kind of large buffer.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cad/drawing.h"
+#include "cad/dxf_reader.h"
 #include "cad/dxf_writer.h"
 
 using namespace parvel::cad;
@@ -103,6 +104,21 @@ void BM_BareToCharsLoop(benchmark::State& state) {
   state.counters["MB"] = double(bytes) / 1e6;
 }
 BENCHMARK(BM_BareToCharsLoop)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly();
+
+// Reading the saved file back (what opening a plate costs).
+void BM_LoadDxf(benchmark::State& state) {
+  QString error;
+  if (!saveDxf(drawing(), target(), &error)) state.SkipWithError(qPrintable(error));
+  std::size_t count = 0;
+  for (auto _ : state) {
+    Drawing d;
+    int skipped = 0;
+    if (!loadDxf(target(), d, &error, &skipped)) state.SkipWithError(qPrintable(error));
+    count = d.count();
+  }
+  state.counters["entities"] = double(count);
+}
+BENCHMARK(BM_LoadDxf)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly();
 
 }  // namespace
 

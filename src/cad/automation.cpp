@@ -22,7 +22,7 @@ bool finite(const CadPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y)
 
 // ---- Entity ---------------------------------------------------------------
 
-EntityType Entity::type() const { return drawing_->type(id_); }
+EntityType Entity::type() const { return isNull() ? EntityType::Circle : drawing_->type(id_); }
 
 double Entity::Radius() const {
   if (isNull() || drawing_->type(id_) != EntityType::Circle) return 0;
@@ -161,14 +161,13 @@ void SelectionSet::SelectByPolygon(int mode, const std::vector<double>& vertices
   Drawing& d = doc_->drawing();
   const std::vector<std::uint32_t> ids = d.selectCrossingPolygon(xy);
   // Like a CAD selection set, a second selection adds what is not yet in it.
-  const bool wasEmpty = items_.empty();
-  std::vector<Entity> before;
-  if (!wasEmpty) before = items_;
-  for (std::uint32_t id : ids) {
-    const Entity e(&d, id);
-    if (!wasEmpty && std::find(before.begin(), before.end(), e) != before.end()) continue;
-    items_.push_back(e);
-  }
+  std::vector<std::uint32_t> held;
+  for (const Entity& e : items_)
+    if (e.drawing() == &d) held.push_back(e.id());
+  std::sort(held.begin(), held.end());
+  items_.reserve(items_.size() + ids.size());
+  for (std::uint32_t id : ids)
+    if (!std::binary_search(held.begin(), held.end(), id)) items_.emplace_back(&d, id);
 }
 
 // ---- Document -------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "cad_connection.h"
 
+#include <algorithm>
+
 namespace parvel::cad {
 
 bool CadConnection::ConnectCad(Interaction& ui, const Launcher& launcher) {
@@ -33,6 +35,12 @@ void CadConnection::RefreshCadConnection() {
   if (!doc) return;
   utility_ = doc->utility();
   modelSpace_ = doc->modelSpace();
+  // The last dot may belong to a drawing closed since; never hand that out.
+  const auto& docs = app_->allDocuments();
+  if (!lastDot_.isNull() && std::none_of(docs.begin(), docs.end(), [&](const auto& d) {
+        return &d->drawing() == lastDot_.drawing();
+      }))
+    lastDot_ = Entity();
 }
 
 bool CadConnection::PickStartPoint(const QString& prompt) {

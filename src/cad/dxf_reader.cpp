@@ -398,7 +398,7 @@ class Reader {
   }
 
   void addPolyline(std::vector<PolyVertex>& v, double z, bool closed, double width, bool down) {
-    if (v.empty()) return void(++skipped);
+    if (v.size() < 2) return void(++skipped);  // no outline in any CAD
     if (down) {
       for (PolyVertex& p : v) {
         p.x = -p.x;

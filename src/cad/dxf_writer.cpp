@@ -396,17 +396,25 @@ void writeEntities(Out& o, const Drawing& d) {
       }
       case EntityType::Polyline: {
         const PolylineData p = d.polyline(id);
+        // A polyline needs two vertices in other programs: a lone vertex is
+        // written twice, an empty polyline not at all.
+        if (p.vertices.size() < 2) break;
+        const bool lone = p.vertices.size() < 4;
         o.lit("  0\nLWPOLYLINE\n  5\n");
         o.hex(h);
         o.lit(kOwned);
         o.lit("100\nAcDbPolyline\n");
-        o.whole(90, (long long)(p.vertices.size() / 2));
+        o.whole(90, lone ? 2 : (long long)(p.vertices.size() / 2));
         o.whole(70, p.closed ? 1 : 0);
         o.real(43, p.constantWidth);
         if (p.z != 0) o.real(38, p.z);
         for (std::size_t k = 0; k + 1 < p.vertices.size(); k += 2) {
           o.real(10, p.vertices[k]);
           o.real(20, p.vertices[k + 1]);
+        }
+        if (lone) {
+          o.real(10, p.vertices[0]);
+          o.real(20, p.vertices[1]);
         }
         break;
       }

@@ -61,11 +61,15 @@ TEST_F(ConnectionTest, RefreshRegeneratesAndFollowsTheActiveDrawing) {
   EXPECT_EQ(host.regenerateCount, 1);
   EXPECT_EQ(cad.modelSpace(), second->modelSpace());
 
-  // Every drawing closed since: the next design goes into a new one.
+  // Every drawing closed since: the next design goes into a new one, and
+  // the last dot of a closed drawing is let go.
+  cad.setLastDot(cad.modelSpace()->AddCircle({0, 0, 0}, 1));
+  host.saveAnswers = {1, 1};
   while (app.ActiveDocument()) app.ActiveDocument()->Close();
   cad.RefreshCadConnection();
   ASSERT_NE(app.ActiveDocument(), nullptr);
   EXPECT_EQ(cad.modelSpace(), app.ActiveDocument()->modelSpace());
+  EXPECT_TRUE(cad.lastDot().isNull());
 }
 
 TEST_F(ConnectionTest, PickStartPointKeepsThePointOrReportsTheCancel) {

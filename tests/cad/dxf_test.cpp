@@ -97,13 +97,28 @@ TEST_F(DxfTest, ParvelFileIsAuditedCleanByEzdxfWithTheSameEntities) {
   EXPECT_NEAR(e[7]["end"].toDouble(), 120, 1e-12);
 }
 
-TEST_F(DxfTest, EmptyDrawingIsAValidFileToo) {
+TEST_F(DxfTest, EmptyAndDegenerateDrawingsGiveValidFiles) {
+  Drawing empty;
+  ASSERT_TRUE(saveDxf(empty, path("empty.dxf"), nullptr));
+  const QJsonObject e = ezdxfView(path("empty.dxf"));
+  EXPECT_EQ(e["errors"].toArray().size(), 0);
+  EXPECT_EQ(e["fixes"].toArray().size(), 0);
+  EXPECT_EQ(e["entities"].toArray().size(), 0);
+
+  // Other programs want two vertices in a polyline: a lone vertex is written
+  // twice, an empty polyline is left out.
   Drawing d;
-  ASSERT_TRUE(saveDxf(d, path("empty.dxf"), nullptr));
-  const QJsonObject v = ezdxfView(path("empty.dxf"));
+  d.addCircle(1, 1, 0, 0);
+  const double one[] = {2, 3};
+  d.addPolyline(one, 0, false, 0.1);
+  d.addPolyline({}, 0, true, 0);
+  ASSERT_TRUE(saveDxf(d, path("odd.dxf"), nullptr));
+  const QJsonObject v = ezdxfView(path("odd.dxf"));
   EXPECT_EQ(v["errors"].toArray().size(), 0);
   EXPECT_EQ(v["fixes"].toArray().size(), 0);
-  EXPECT_EQ(v["entities"].toArray().size(), 0);
+  const QJsonArray items = v["entities"].toArray();
+  ASSERT_EQ(items.size(), 2);
+  EXPECT_EQ(items[1]["points"].toArray(), (QJsonArray{QJsonArray{2, 3}, QJsonArray{2, 3}}));
 }
 
 TEST_F(DxfTest, ParvelReadsItsOwnFilesBackExactly) {
