@@ -99,8 +99,7 @@ void CadWindow::buildMenus() {
 
   QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("视图"));
   QAction* extents = viewMenu->addAction(QStringLiteral("缩放到范围"), this, &CadWindow::zoomExtents);
-  QAction* regen = viewMenu->addAction(QStringLiteral("重生成"), this, &CadWindow::regenerate);
-  Q_UNUSED(regen);
+  viewMenu->addAction(QStringLiteral("重生成"), this, &CadWindow::regenerate);
 
   QToolBar* tools = addToolBar(QStringLiteral("工具"));
   tools->setObjectName("cadToolBar");
