@@ -7,6 +7,7 @@ const std::vector<BatchCommand>& allCommands() {
     using Family = std::vector<BatchCommand> (*)();
     const Family families[] = {
         linearCommands,
+        densityCommands,
     };
     std::vector<BatchCommand> commands;
     for (Family family : families)

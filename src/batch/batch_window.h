@@ -53,6 +53,7 @@ struct BatchCommand {
 
 // One function per family of windows.
 std::vector<BatchCommand> linearCommands();  // linear, lshape
+std::vector<BatchCommand> densityCommands();  // laser, smart
 
 // Every command of every family.
 const std::vector<BatchCommand>& allCommands();

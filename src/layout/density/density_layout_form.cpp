@@ -23,11 +23,11 @@ QRect fieldPlace(int row) { return QRect(96, 22 + 30 * row, 60, 22); }
 
 QString okStopText(OkStop stop) {
   switch (stop) {
-    case OkStop::None: return QStringLiteral("completed");
-    case OkStop::PickCancelled: return QStringLiteral("stopped: the start point prompt was cancelled");
-    case OkStop::StartAtOrigin: return QStringLiteral("stopped at step 3: the start point is the origin");
+    case OkStop::None: return QStringLiteral("确定命令已执行完毕");
+    case OkStop::PickCancelled: return QStringLiteral("确定命令停止于拾取起始点：输入被取消");
+    case OkStop::StartAtOrigin: return QStringLiteral("确定命令停止于拾取起始点之后：起始点为原点(0,0,0)");
     case OkStop::MissingValues:
-      return QStringLiteral("stopped at step 5: a table value is empty or zero");
+      return QStringLiteral("确定命令停止于读取表格之后：区域宽度、长度或表格中的网点数值为空或为0");
   }
   return {};
 }

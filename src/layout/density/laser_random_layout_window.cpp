@@ -210,12 +210,12 @@ void LaserRandomLayoutWindow::ok(DesignContext& context) {
   lastSpec_.reset();
   if (!pickStart(context)) return;
   const LaserLayoutSpec spec = deriveSpec();
+  lastSpec_ = spec;
   if (isZero(spec.widthY) || isZero(spec.lengthX) || isZero(spec.nearCoverage) ||
       isZero(spec.farCoverage)) {
     lastOkStop_ = OkStop::MissingValues;
     return;
   }
-  lastSpec_ = spec;
 
   // The placement step goes here, between the spec and the completion message.
   if (placeDots) placeDots(LaserPlacement{spec, context.cad.startPoint(), table_, context});

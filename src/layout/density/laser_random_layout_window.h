@@ -43,7 +43,8 @@ class LaserRandomLayoutWindow : public DensityLayoutForm {
 
   void ok(DesignContext& context) override;
 
-  // The spec the last OK command derived (none when it stopped before).
+  // The spec the last OK command derived, also when it then stopped on a
+  // zero value (none when it stopped before deriving one).
   const std::optional<LaserLayoutSpec>& lastSpec() const { return lastSpec_; }
   // Derives the spec from the fields and the table as OK step 4 does.
   LaserLayoutSpec deriveSpec();

@@ -138,11 +138,6 @@ void SmartLayoutWindow::ok(DesignContext& context) {
   input.finalRadius = numberOfF(table_.text(1, last)) / 2.0f;
   input.length = numberOfF(table_.text(0, last));
   input.width = numberOfF(table_.text(1, 0));
-  if (isZero(input.width) || isZero(input.length) || isZero(input.initialRadius) ||
-      isZero(input.finalRadius)) {
-    lastOkStop_ = OkStop::MissingValues;
-    return;
-  }
   const cad::CadPoint picked = context.cad.startPoint();
   input.start = {picked.x, picked.y - double(input.width) / 2.0, picked.z};
   input.pitchX1 = numberOfF(text(kPitchX1));
@@ -150,6 +145,11 @@ void SmartLayoutWindow::ok(DesignContext& context) {
   input.pitchY1 = numberOfF(text(kPitchY1));
   input.pitchY2 = numberOfF(text(kPitchY2));
   lastPlacement_ = input;
+  if (isZero(input.width) || isZero(input.length) || isZero(input.initialRadius) ||
+      isZero(input.finalRadius)) {
+    lastOkStop_ = OkStop::MissingValues;
+    return;
+  }
 
   // The placement step goes here, between the table values and the completion message.
   if (placeDots) placeDots(input, table_, params_, context);

@@ -32,7 +32,8 @@ class SmartLayoutWindow : public DensityLayoutForm {
   // Final diameter and pitches from the initial diameter and the X length.
   void ApplyLengthRule();
 
-  // What the last OK command handed on (none when it stopped before).
+  // What the last OK command read for the placement step, also when it then
+  // stopped on a zero value (none when it stopped before reading the table).
   const std::optional<SmartPlacementInput>& lastPlacement() const { return lastPlacement_; }
 
   // The placement of the dots, between the table values and the completion

@@ -230,10 +230,10 @@ TEST_F(LaserWindow, RandomArrangementRoundsToWholeBlocksAndStopsOnZeroWidth) {
   cad.answerPoint(10, 20);
   w.ok(cad.context);
   EXPECT_FLOAT_EQ(w.deriveSpec().lengthX, 36 * 0.558f);  // 20 -> 20.088
-  EXPECT_NEAR(w.deriveSpec().lengthX, 20.088, 1e-5);
   EXPECT_EQ(w.deriveSpec().widthY, 0.0f);
   EXPECT_EQ(w.lastOkStop(), OkStop::MissingValues);
-  EXPECT_FALSE(w.lastSpec().has_value());
+  ASSERT_TRUE(w.lastSpec().has_value());
+  EXPECT_NEAR(w.lastSpec()->lengthX, 20.088, 1e-5);
   EXPECT_TRUE(cad.ui.messages.empty());
 }
 

@@ -125,7 +125,7 @@ TEST_F(SmartWindow, OkStopsQuietlyOnMissingTableValues) {
     cad.answerPoint(5, 5);
     window.ok(cad.context);
     EXPECT_EQ(window.lastOkStop(), OkStop::MissingValues) << row << "," << column;
-    EXPECT_FALSE(window.lastPlacement().has_value());
+
   }
   SmartLayoutWindow window(cad.params);
   cad.answerPoint(0, 0);

@@ -1,0 +1,105 @@
+#include <charconv>
+
+#include "batch_window.h"
+#include "common/scripted_interaction.h"
+#include "layout/density/grid_csv.h"
+#include "layout/density/laser_random_layout_window.h"
+#include "layout/density/smart_layout_window.h"
+
+namespace parvel::batch {
+namespace {
+
+// The shortest text that reads back as the same 32-bit float.
+QString floatText(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+// A density window: the model keeps its own LayoutParams from creation on,
+// as the program's windows share the process's array.
+template <class Form>
+class DensityBatchWindow : public BatchWindow {
+ public:
+  DesignForm& form() override { return form_; }
+
+  void dumpParams(QTextStream& out, const LayoutParams&) override {
+    BatchWindow::dumpParams(out, params_);
+    dumpDerived(out);
+  }
+
+  bool supportsTable() const override { return true; }
+
+  bool importTable(const QString& csvPath, DesignContext&, QString* error) override {
+    ScriptedInteraction ui;
+    ui.openAnswers.push_back(csvPath);
+    const CsvOutcome outcome = form_.importTable(ui);
+    if (outcome == CsvOutcome::Done) return true;
+    if (error) *error = ui.messages.empty() ? QString() : ui.messages.back().text;
+    return false;
+  }
+
+  QStringList dumpTable() const override {
+    QStringList lines;
+    const ZoneTable& table = form_.table();
+    for (const QStringList& row : table.texts()) lines << row.join(u',');
+    return lines;
+  }
+
+  // These windows place no dot yet: a run that stops early or completes
+  // writes no file and says where the command ended.
+  int endWithoutDots(const std::vector<MessageRequest>&, QTextStream& err) override {
+    err << okStopText(form_.lastOkStop()) << QStringLiteral("，未绘制网点，未写文件") << '\n';
+    return 0;
+  }
+
+ private:
+  void dumpDerived(QTextStream& out);
+
+  LayoutParams params_;
+  Form form_{params_};
+};
+
+template <>
+void DensityBatchWindow<LaserRandomLayoutWindow>::dumpDerived(QTextStream& out) {
+  const std::optional<LaserLayoutSpec>& spec = form_.lastSpec();
+  if (!spec) return;
+  out << "near_coverage=" << floatText(spec->nearCoverage) << '\n'
+      << "far_coverage=" << floatText(spec->farCoverage) << '\n'
+      << "transition=" << spec->transition << '\n'
+      << "coefficient1=" << floatText(spec->coefficient1) << '\n'
+      << "coefficient2=" << spec->coefficient2 << '\n'
+      << "coefficient3=" << floatText(spec->coefficient3) << '\n'
+      << "dot_radius=" << floatText(spec->dotRadius) << '\n'
+      << "length_x=" << floatText(spec->lengthX) << '\n'
+      << "width_y=" << floatText(spec->widthY) << '\n';
+}
+
+template <>
+void DensityBatchWindow<SmartLayoutWindow>::dumpDerived(QTextStream& out) {
+  const std::optional<SmartPlacementInput>& in = form_.lastPlacement();
+  if (!in) return;
+  out << "start_x=" << QString::number(in->start.x, 'g', 17) << '\n'
+      << "start_y=" << QString::number(in->start.y, 'g', 17) << '\n'
+      << "start_z=" << QString::number(in->start.z, 'g', 17) << '\n'
+      << "pitch_x1=" << floatText(in->pitchX1) << '\n'
+      << "pitch_x2=" << floatText(in->pitchX2) << '\n'
+      << "pitch_y1=" << floatText(in->pitchY1) << '\n'
+      << "pitch_y2=" << floatText(in->pitchY2) << '\n'
+      << "initial_radius=" << floatText(in->initialRadius) << '\n'
+      << "final_radius=" << floatText(in->finalRadius) << '\n'
+      << "length=" << floatText(in->length) << '\n'
+      << "width=" << floatText(in->width) << '\n';
+}
+
+}  // namespace
+
+std::vector<BatchCommand> densityCommands() {
+  return {
+      {QStringLiteral("laser"),
+       [] { return std::make_unique<DensityBatchWindow<LaserRandomLayoutWindow>>(); }},
+      {QStringLiteral("smart"), [] { return std::make_unique<DensityBatchWindow<SmartLayoutWindow>>(); }},
+  };
+}
+
+}  // namespace parvel::batch
