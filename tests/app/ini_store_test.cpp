@@ -119,11 +119,13 @@ TEST_F(IniFile, WriterShortensWhatTheReaderSkips) {
   EXPECT_EQ(ReadIniValue(p, "system", "left", "0"), "8");
 }
 
-TEST_F(IniFile, EmptyPathAndReadOnlyFileWriteNothing) {
+TEST_F(IniFile, EmptyPathWritesNothing) {
   QString empty;
   EXPECT_FALSE(WriteIniValue(empty, "system", "left", "1"));
   EXPECT_TRUE(empty.isEmpty());
+}
 
+TEST_F(IniFile, ReadOnlyFileIsLeftAlone) {
   put("[system]\r\nleft=1\r\n");
   QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadUser);
   QFile probe(path());
