@@ -119,10 +119,15 @@ TEST_F(IniFile, WriterShortensWhatTheReaderSkips) {
   EXPECT_EQ(ReadIniValue(p, "system", "left", "0"), "8");
 }
 
-TEST_F(IniFile, EmptyPathWritesNothing) {
+TEST_F(IniFile, EmptyOrUnopenablePathWritesNothing) {
   QString empty;
   EXPECT_FALSE(WriteIniValue(empty, "system", "left", "1"));
   EXPECT_TRUE(empty.isEmpty());
+
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ini"));
+  QString folder = dir.filePath("folder.ini");
+  EXPECT_FALSE(WriteIniValue(folder, "system", "left", "1"));
+  EXPECT_EQ(ReadIniValue(folder, "system", "left", "DEF"), "");  // unreadable: empty, not the default
 }
 
 TEST_F(IniFile, ReadOnlyFileIsLeftAlone) {
