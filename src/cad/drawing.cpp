@@ -16,9 +16,9 @@ struct Drawing::Impl {
   Box extents = Box::empty();
   bool extentsStale = false;  // an outline shrank; recompute on the next read
 
-  std::uint32_t append(EntityType type, std::uint32_t index) {
+  std::uint32_t append(EntityType type, std::uint32_t record) {
     const std::uint32_t id = std::uint32_t(store.count());
-    store.entries.push_back(makeEntry(type, index));
+    store.entries.push_back(makeEntry(type, record));
     extents.add(store.bounds(id));
     ++revision;
     return id;

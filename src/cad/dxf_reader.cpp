@@ -214,11 +214,11 @@ class Reader {
           inModelBlock = name && equalsNoCase(trimmed(*name), "*Model_Space");
         }
       }
-      if (next == "ENDSEC") {
+      // A section cut short by the end marker still has every entity whole.
+      if (next == "ENDSEC" || next == "EOF") {
         finishPolyline();
         return true;
       }
-      if (next == "EOF") break;
       if (mode == Mode::Blocks && next == "ENDBLK") inModelBlock = false;
       type = next;
       current.items.clear();
@@ -316,7 +316,7 @@ class Reader {
     const double elevation = g.real(38, 0, ok);
     const Normal n = normalOf(g, ok);
     std::vector<PolyVertex> v;
-    double startWidth = -1, endWidth = -1;
+    double startWidth = -1;
     bool uniform = true;
     for (const Group& item : g.items) {
       double value = 0;
@@ -338,14 +338,12 @@ class Reader {
           if (!parseDouble(item.second, value)) ok = false;
           if (startWidth < 0) startWidth = value;
           if (value != startWidth) uniform = false;
-          endWidth = value;
           break;
         default: break;
       }
     }
     if (!ok || n == Normal::Other) return void(++skipped);
     if (width < 0) width = (startWidth >= 0 && uniform) ? startWidth : 0;
-    (void)endWidth;
     addPolyline(v, elevation, (flags & 1) != 0, width, n == Normal::Down);
   }
 

@@ -40,7 +40,7 @@ class HeadlessHost : public CadHost {
   std::function<bool(Document&, const QString&)> commandHandler;
 
   QStringList prompts;   // every point prompt, in order
-  QStringList lines;     // every command-line line, in order
+  QStringList lines;     // every command-line line, in order (point prompts too)
   QStringList errors;    // every error shown
   QStringList commands;  // every command passed to runCommand
   int regenerateCount = 0;
