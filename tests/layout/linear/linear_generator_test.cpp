@@ -386,3 +386,41 @@ TEST(LinearGenerator, MirroredBarsFallToTheRightBeyondTheAxis) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LinearGenerator, MirroredRandomPolygonsAreReflectedNotCopied) {
+  LinearFieldInput in = defaultField();
+  in.shape = 3;
+  in.sides = 5;
+  in.angle = 10;
+  in.a = in.b = 0.06f;
+  in.c = in.d = 0.06f;
+  in.twoSided = true;
+  in.random = true;
+  in.lengthX = 1;
+  HeadlessCad fx;
+  std::mt19937 random(9);
+  drawLinearField(fx.cad, in, {0, 0, 0}, random);
+  const double axis = double(planLinearField(in).axisOffset);
+  // Vertex offsets from the centre, as a sorted set.
+  auto shapeOf = [&](std::uint32_t id, bool mirror) {
+    const auto poly = fx.drawing().polyline(id);
+    const cad::CadPoint c = fx.centre(id);
+    std::vector<std::pair<long long, long long>> out;
+    for (std::size_t i = 0; i + 1 < poly.vertices.size(); i += 2)
+      out.emplace_back(std::llround((mirror ? c.x - poly.vertices[i] : poly.vertices[i] - c.x) * 1e8),
+                       std::llround((poly.vertices[i + 1] - c.y) * 1e8));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  std::uint32_t nearId = 0, farId = 0;
+  bool haveFar = false;
+  for (std::uint32_t id = 0; id < fx.drawing().count(); ++id)
+    if (fx.centre(id).x > axis + 0.1) { farId = id; haveFar = true; break; }
+  ASSERT_TRUE(haveFar);
+  EXPECT_EQ(shapeOf(nearId, false), shapeOf(farId, true));
+  EXPECT_NE(shapeOf(nearId, false), shapeOf(farId, false));  // a pentagon is not its own mirror here
+}
+
+}  // namespace
