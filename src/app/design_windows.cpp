@@ -12,10 +12,10 @@ QWidget* createSmartLayoutWindow(DesignContext& context, QWidget* parent);
 
 const std::vector<DesignWindowEntry>& designWindowTable() {
   static const std::vector<DesignWindowEntry> table = {
-      {QStringLiteral("SmartLayoutWindow"), nullptr},
+      {QStringLiteral("SmartLayoutWindow"), createSmartLayoutWindow},
       {QStringLiteral("LinearLayoutWindow"), createLinearLayoutWindow},
       {QStringLiteral("LShapeLayoutWindow"), createLShapeLayoutWindow},
-      {QStringLiteral("LaserRandomLayoutWindow"), nullptr},
+      {QStringLiteral("LaserRandomLayoutWindow"), createLaserRandomLayoutWindow},
       {QStringLiteral("RandomDotLibraryWindow"), nullptr},
       {QStringLiteral("DesignManagerWindow"), nullptr},
   };
