@@ -51,8 +51,9 @@ int linearColumnCount(float e, float f, float meanSize, float lengthX, QString* 
 
 LinearFieldPlan planLinearField(const LinearFieldInput& in);
 
-// Draws the field with its lowest-left column at `start`. Returns why nothing
-// was drawn, or an empty text when the field holds dots.
+// Draws the field from `start`: the first column stands on it, every column
+// is centred on its horizontal line. Returns why nothing was drawn, or an
+// empty text when the field holds dots.
 QString drawLinearField(cad::CadConnection& cad, const LinearFieldInput& in,
                         const cad::CadPoint& start, std::mt19937& random);
 
