@@ -34,7 +34,10 @@ QString okStopText(OkStop stop) {
 
 DensityLayoutForm::DensityLayoutForm(const QString& caption, LayoutParams& params,
                                      ZoneTableKind kind)
-    : DesignForm(caption), params_(params), kind_(kind) {}
+    : DesignForm(caption), params_(params), kind_(kind) {
+  // Four columns side by side in the window's grid.
+  for (int c = 0; c < table_.columnCount(); ++c) table_.setColumnWidth(c, 56);
+}
 
 void DensityLayoutForm::addShapeControls(const QString& diameterLabel, const QString& finalDefault) {
   const QRect shapePlace(8, 64, 304, 156);

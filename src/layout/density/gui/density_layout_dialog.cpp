@@ -43,6 +43,15 @@ DensityLayoutDialog::DensityLayoutDialog(std::unique_ptr<DensityLayoutForm> mode
   });
 
   completeSetup();
+  // Every group keeps the place the model gives it; the random-coefficient
+  // row of the laser window lies below its group's edge, out of sight.
+  for (const Control& c : f.controls()) {
+    if (c.kind != ControlKind::Group || !c.geometry.isValid()) continue;
+    if (auto* box = findChild<QGroupBox*>(c.name)) {
+      box->setMinimumSize(0, 0);
+      box->setGeometry(c.geometry);
+    }
+  }
 
   for (const QString& name : kTableLoadingFields)
     if (auto* edit = findChild<QLineEdit*>(name)) edit->installEventFilter(this);
@@ -109,14 +118,8 @@ void DensityLayoutDialog::setStayOnTop(bool onTop) {
 }
 
 QWidget* createLaserRandomLayoutWindow(DesignContext& context, QWidget* parent) {
-  auto* window = new DensityLayoutDialog(std::make_unique<LaserRandomLayoutWindow>(context.params),
-                                         QRect(8, 20, 249, 192), context, parent);
-  // The random-coefficient row sits below the group's 72 pixels, out of sight.
-  if (auto* random = window->findChild<QGroupBox*>(QStringLiteral("分组框_均匀乱数选项"))) {
-    random->setMinimumSize(0, 0);
-    random->setFixedHeight(72);
-  }
-  return window;
+  return new DensityLayoutDialog(std::make_unique<LaserRandomLayoutWindow>(context.params),
+                                 QRect(8, 20, 249, 192), context, parent);
 }
 
 QWidget* createSmartLayoutWindow(DesignContext& context, QWidget* parent) {
