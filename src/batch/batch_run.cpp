@@ -149,9 +149,12 @@ void applySet(DesignForm& form, const QString& name, const QString& text) {
   }
 }
 
-void dumpFields(const FormModel& form, QTextStream& out) {
+void dumpFields(const FormModel& form, const QStringList& captionGroups, QTextStream& out) {
   for (const Control& c : form.controls()) {
     switch (c.kind) {
+      case ControlKind::Group:
+        if (captionGroups.contains(c.name)) out << c.name << '=' << c.text << '\n';
+        break;
       case ControlKind::Edit:
       case ControlKind::Picture: out << c.name << '=' << c.text << '\n'; break;
       case ControlKind::Combo: out << c.name << '=' << c.selected << '\n'; break;
@@ -199,7 +202,7 @@ int runBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
       if (!window->importTable(options.importTable, context, &error))
         throw UsageError{QStringLiteral("不能导入“%1”：%2").arg(options.importTable, error)};
     }
-    if (options.dumpFields) dumpFields(form, out);
+    if (options.dumpFields) dumpFields(form, window->captionGroups(), out);
     if (options.dumpTable)
       for (const QString& line : window->dumpTable()) out << line << '\n';
     if (options.output.isEmpty()) return 0;

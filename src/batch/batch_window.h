@@ -31,6 +31,10 @@ class BatchWindow {
   virtual bool importTable(const QString& csvPath, DesignContext& context, QString* error);
   virtual QStringList dumpTable() const { return {}; }
 
+  // Group boxes whose caption the window's rules rewrite; --dump-fields
+  // prints their captions among the fields.
+  virtual QStringList captionGroups() const { return {}; }
+
   // How a run ends whose OK drew no dot (no file is written then): by
   // default every message the OK showed goes to stderr and the status is 3.
   virtual int endWithoutDots(const std::vector<MessageRequest>& shown, QTextStream& err);

@@ -30,6 +30,8 @@ class DensityBatchWindow : public BatchWindow {
 
   bool supportsTable() const override { return true; }
 
+  QStringList captionGroups() const override;
+
   bool importTable(const QString& csvPath, DesignContext&, QString* error) override {
     ScriptedInteraction ui;
     ui.openAnswers.push_back(csvPath);
@@ -59,6 +61,17 @@ class DensityBatchWindow : public BatchWindow {
   LayoutParams params_;
   Form form_{params_};
 };
+
+// The laser window's table group shows the coverage range in its caption.
+template <>
+QStringList DensityBatchWindow<LaserRandomLayoutWindow>::captionGroups() const {
+  return {LaserRandomLayoutWindow::kDensityGroup};
+}
+
+template <>
+QStringList DensityBatchWindow<SmartLayoutWindow>::captionGroups() const {
+  return {};
+}
 
 template <>
 void DensityBatchWindow<LaserRandomLayoutWindow>::dumpDerived(QTextStream& out) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -49,6 +50,9 @@ TEST_F(DensityBatch, ImportAfterTheSetsRefillsFieldsAndPrintsInUtf8) {
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("编辑框_分布3=1"));
   EXPECT_TRUE(r.out.contains("编辑框_分布4= 0"));
+  // The table group's caption follows the coverage range and is dumped by name.
+  EXPECT_EQ(r.out.filter(QRegularExpression("^分组框_")),
+            QStringList{"分组框_网点密度=网点密度设置：当前最大104.4，最小0.6"});
   EXPECT_EQ(r.out.mid(r.out.size() - 4),
             (QStringList{"网点,0,3,20", "16,10,,18", "8.00,8,,", "0,10,,"}));
 }
