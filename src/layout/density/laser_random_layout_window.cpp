@@ -1,5 +1,7 @@
 #include "laser_random_layout_window.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "common/numbers.h"
@@ -28,11 +30,18 @@ QString percentText(float ratio) {
   return std::isfinite(percent) ? toFixed(percent, 1) : QStringLiteral("-");
 }
 
-// Rounds a length to whole blocks of side `block`, halves away from zero; a
-// block of no size holds nothing.
+// Rounds a length to whole blocks of side `block`, halves away from zero. A
+// block of no size, or one too large for a float, holds nothing: the OK then
+// stops on a zero length instead of handing NaN to the placement.
 float wholeBlocks(float value, float block) {
-  if (isZero(block)) return 0.0f;
+  if (isZero(block) || !std::isfinite(block)) return 0.0f;
   return block * std::round(value / block);
+}
+
+// The whole part of a number, held within an int (a float beyond its range
+// would not convert).
+int wholeNumber(float value) {
+  return int(std::clamp(double(std::trunc(value)), double(INT_MIN), double(INT_MAX)));
 }
 
 }  // namespace
@@ -193,7 +202,7 @@ LaserLayoutSpec LaserRandomLayoutWindow::deriveSpec() {
   spec.farCoverage = numberOfF(table_.text(1, last)) / 100.0f;
   spec.transition = checked(kTransition[2]) ? 2 : checked(kTransition[1]) ? 1 : 0;
   spec.coefficient1 = numberOfF(text(kCoefficient[0]));
-  spec.coefficient2 = int(std::trunc(numberOfF(text(kCoefficient[1]))));
+  spec.coefficient2 = wholeNumber(numberOfF(text(kCoefficient[1])));
   spec.coefficient3 = numberOfF(text(kCoefficient[2]));
   spec.dotRadius = float(params_[1]) / 2.0f;
   spec.lengthX = numberOfF(table_.text(0, last));
@@ -217,7 +226,7 @@ void LaserRandomLayoutWindow::ok(DesignContext& context) {
     return;
   }
 
-  // The placement step goes here, between the spec and the completion message.
+  // The placement step goes here, between LaserLayoutSpec and the completion message.
   if (placeDots) placeDots(LaserPlacement{spec, context.cad.startPoint(), table_, context});
 
   finishOk(context);

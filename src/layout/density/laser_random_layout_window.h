@@ -43,14 +43,14 @@ class LaserRandomLayoutWindow : public DensityLayoutForm {
 
   void ok(DesignContext& context) override;
 
-  // The spec the last OK command derived, also when it then stopped on a
-  // zero value (none when it stopped before deriving one).
+  // The LaserLayoutSpec the last OK command derived, also when it then
+  // stopped on a zero value (none when it stopped before deriving one).
   const std::optional<LaserLayoutSpec>& lastSpec() const { return lastSpec_; }
-  // Derives the spec from the fields and the table as OK step 4 does.
+  // Derives LaserLayoutSpec from the fields and the table as OK step 4 does.
   LaserLayoutSpec deriveSpec();
 
-  // The placement of the dots, between the spec and the completion message.
-  // Not fixed yet: empty, the command places nothing.
+  // The placement of the dots, between LaserLayoutSpec and the completion
+  // message. Not fixed yet: empty, the command places nothing.
   std::function<void(const LaserPlacement&)> placeDots;
 
  protected:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "density_test_cad.h"
 #include "grid_test_util.h"
 
@@ -234,6 +236,24 @@ TEST_F(LaserWindow, RandomArrangementRoundsToWholeBlocksAndStopsOnZeroWidth) {
   EXPECT_EQ(w.lastOkStop(), OkStop::MissingValues);
   ASSERT_TRUE(w.lastSpec().has_value());
   EXPECT_NEAR(w.lastSpec()->lengthX, 20.088, 1e-5);
+  EXPECT_TRUE(cad.ui.messages.empty());
+}
+
+TEST_F(LaserWindow, NumbersBeyondRangeGiveNoWrappedOrNanValues) {
+  w.setText("编辑框_过渡系数2", "1e20");
+  EXPECT_EQ(w.deriveSpec().coefficient2, INT_MAX);
+  w.setText("编辑框_过渡系数2", "-1e20");
+  EXPECT_EQ(w.deriveSpec().coefficient2, INT_MIN);
+
+  // A block of 9 (d + g) beyond a float holds no whole block: the OK stops.
+  w.setChecked("单选框_随机", true);
+  w.setText("编辑框_圆1", "1e38");
+  cad.answerPoint(10, 20);
+  w.ok(cad.context);
+  ASSERT_TRUE(w.lastSpec().has_value());
+  EXPECT_EQ(w.lastSpec()->lengthX, 0.0f);
+  EXPECT_EQ(w.lastSpec()->widthY, 0.0f);
+  EXPECT_EQ(w.lastOkStop(), OkStop::MissingValues);
   EXPECT_TRUE(cad.ui.messages.empty());
 }
 
