@@ -15,8 +15,6 @@ namespace {
 
 const QString kRandomLabel = QStringLiteral("标签25");
 const QString kNoteLabel = QStringLiteral("标签3");
-const QString kTableLoadingFields[4] = {DensityLayoutForm::kLedCount, DensityLayoutForm::kLedPitch,
-                                        DensityLayoutForm::kLength, DensityLayoutForm::kWidth};
 
 }  // namespace
 
@@ -53,8 +51,8 @@ DensityLayoutDialog::DensityLayoutDialog(std::unique_ptr<DensityLayoutForm> mode
     }
   }
 
-  for (const QString& name : kTableLoadingFields)
-    if (auto* edit = findChild<QLineEdit*>(name)) edit->installEventFilter(this);
+  // The model knows which fields a left-button release concerns.
+  for (QLineEdit* edit : formArea()->findChildren<QLineEdit*>()) edit->installEventFilter(this);
   f.onStayOnTop = [this](bool onTop) { setStayOnTop(onTop); };
   auto bound = f.onControlChanged;
   f.onControlChanged = [this, bound](const QString& name) {
