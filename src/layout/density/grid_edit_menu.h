@@ -1,7 +1,7 @@
 #pragma once
-// The zone table's right-button menu "表格编辑": export, import, inserting and
-// deleting rows and columns at the cursor. The Qt grid shows the entries; the
-// row and column edits are done here on the grid model.
+// GridEditMenu "表格编辑", the zone table's right-button menu: export, import,
+// inserting and deleting rows and columns at the cursor. The Qt grid shows the
+// entries; the row and column edits are done here on the grid model.
 #include <QString>
 #include <optional>
 #include <vector>
