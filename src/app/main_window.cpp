@@ -220,8 +220,11 @@ void MainWindow::hideMainWindow() {
 
 void MainWindow::showMainWindow(bool bringCadForward) {
   if (isMinimized()) showNormal();
+  // Only a window coming back from the tray returns to where it was hidden;
+  // one already shown stays where the designer has put it since.
+  const bool returning = isHidden() && placeKept_;
   show();
-  if (placeKept_) move(placeBeforeHiding_);
+  if (returning) move(placeBeforeHiding_);
   raise();
   activateWindow();
   if (bringCadForward) state_.cad.BringCadToFront();

@@ -319,6 +319,13 @@ TEST_F(Shell, HidingGoesToTheTrayAndALeftClickBringsTheWindowBack) {
   item(w.menu("托盘菜单"), "显示主菜单")->trigger();
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.pos(), QPoint(200, 150));
+
+  // The tray stays; clicking it while the window is shown leaves the window
+  // where the designer has moved it since.
+  w.move(260, 180);
+  emit tray->activated(QSystemTrayIcon::Trigger);
+  item(w.menu("托盘菜单"), "显示主菜单")->trigger();
+  EXPECT_EQ(w.pos(), QPoint(260, 180));
 }
 
 TEST_F(Shell, WithoutATrayHidingMinimises) {
