@@ -3,6 +3,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "../gui/qt_printers.h"
+
 using namespace parvel;
 
 TEST(SizeRule, KeepsTheMainWindowUsableAndOnTheScreen) {

@@ -1,5 +1,7 @@
 #pragma once
-// Readable failure output for Qt texts in GoogleTest.
+// Readable failure output for Qt values in GoogleTest.
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -9,4 +11,8 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
   *os << '{';
   for (const QString& s : l) *os << '"' << s.toStdString() << "\" ";
   *os << '}';
+}
+inline void PrintTo(const QPoint& p, std::ostream* os) { *os << '(' << p.x() << ", " << p.y() << ')'; }
+inline void PrintTo(const QRect& r, std::ostream* os) {
+  *os << '(' << r.x() << ", " << r.y() << ' ' << r.width() << 'x' << r.height() << ')';
 }
