@@ -236,7 +236,14 @@ bool MainWindow::runExitSequence() {
   // offered for saving first, and cancelling keeps everything running.
   if (services_.closeCad && !services_.closeCad()) return false;
 
-  for (QPointer<QWidget>& window : designWindows_) delete window.data();
+  // A design command may still be on the stack (the tray menu answers while
+  // its message box waits): the window goes now from the screen and from
+  // memory once control is back in the event loop.
+  for (QPointer<QWidget>& window : designWindows_) {
+    if (!window) continue;
+    window->hide();
+    window->deleteLater();
+  }
   designWindows_.clear();
 
   state_.cad.Release();

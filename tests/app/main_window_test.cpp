@@ -268,8 +268,64 @@ TEST_F(Shell, DesignWindowsAreMadeOnceKeepTheirFieldsAndGoAtExit) {
   EXPECT_EQ(cad.host.bringToFrontCount, fronts + 2);
 
   EXPECT_TRUE(w.runExitSequence());
+  EXPECT_FALSE(w.designWindow("LinearLayoutWindow"));
+  EXPECT_FALSE(window->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(window);
   EXPECT_EQ(state.cad.application(), nullptr);
+}
+
+// The tray menu still answers while a design command waits on a message
+// box; exiting from there must not pull the window from under its command.
+TEST_F(Shell, ExitWhileADesignCommandWaitsLeavesTheCommandItsWindow) {
+  struct Seen {
+    bool windowStayed = false;
+    QString note;
+  } seen;
+  struct AskingForm : DesignForm {
+    AskingForm(Seen& seen, QPointer<QWidget>& window)
+        : DesignForm("询问"), seen(seen), window(window) {
+      addEdit("编辑框_记事", "记事", "LGP-9");
+    }
+    void ok(DesignContext& context) override {
+      hide();
+      context.ui.inform("网点已创建完毕！");
+      seen.windowStayed = bool(window);
+      if (seen.windowStayed) seen.note = text("编辑框_记事");
+    }
+    Seen& seen;
+    QPointer<QWidget>& window;
+  };
+  // Chooses "退出主程序" while the message box is up.
+  struct ExitingUi : ScriptedInteraction {
+    MessageAnswer message(const MessageRequest& request) override {
+      if (whileAsking) whileAsking();
+      return ScriptedInteraction::message(request);
+    }
+    std::function<void()> whileAsking;
+  } exitingUi;
+
+  QPointer<QWidget> window;
+  ShellServices s = services();
+  s.ui = &exitingUi;
+  s.designWindows = [&](const QString&) -> DesignWindowFactory {
+    return [&](DesignContext& context, QWidget* parent) -> QWidget* {
+      return new DesignWindow(std::make_unique<AskingForm>(seen, window), context, parent);
+    };
+  };
+  MainWindow w(state, s);
+  exitingUi.whileAsking = [&] { item(w.menu("托盘菜单"), "退出主程序")->trigger(); };
+  item(w.menu("网点设计(&D)"), "单(双)面光源(&B)...")->trigger();
+  window = w.designWindow("LinearLayoutWindow");
+  ASSERT_TRUE(window);
+
+  window->findChild<QPushButton*>("按钮_确定")->click();
+  EXPECT_TRUE(seen.windowStayed);
+  EXPECT_EQ(seen.note, "LGP-9");
+  EXPECT_TRUE(config().startsWith("[system]\r\nleft="));  // the exit sequence did run
+
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(window);  // gone once its command has ended
 }
 
 TEST_F(Shell, CancelledDrawingSaveKeepsEverythingRunning) {
@@ -288,6 +344,7 @@ TEST_F(Shell, CancelledDrawingSaveKeepsEverythingRunning) {
 
   cadCloses = true;
   item(w.menu("托盘菜单"), "退出主程序")->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(window);
   EXPECT_TRUE(config().startsWith("[system]\r\nleft="));
 }
