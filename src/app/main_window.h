@@ -55,8 +55,10 @@ class MainWindow : public QWidget {
   // Shows the window where it was; the tray's left click also brings the
   // drawing window forward.
   void showMainWindow(bool bringCadForward);
-  // Destroys the design windows, releases the CAD objects and saves the
-  // geometry. False when the designer kept a changed drawing open.
+  // Closes the drawing window, destroys the design windows (hidden at once,
+  // deleted once control is back in the event loop), releases the CAD
+  // objects and saves the geometry. False when the designer kept a changed
+  // drawing open.
   bool runExitSequence();
   // "退   出" and "退出主程序": the exit sequence, then the process ends.
   void exitProgram();
