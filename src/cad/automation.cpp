@@ -152,6 +152,8 @@ void SelectionSet::SelectByPolygon(int mode, const std::vector<double>& vertices
   // per vertex as the automation passes points.
   constexpr int kCrossingPolygon = 7;
   if (mode != kCrossingPolygon || vertices.size() < 3) return;
+  for (double v : vertices)
+    if (!std::isfinite(v)) return;  // no polygon: the call fails and selects nothing
   std::vector<double> xy;
   xy.reserve(vertices.size() / 3 * 2);
   for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {

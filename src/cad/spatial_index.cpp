@@ -184,6 +184,8 @@ void SpatialIndex::catchUp(const EntityStore& store) {
 
 void SpatialIndex::query(const EntityStore& store, const Box& box,
                          const std::function<void(std::uint32_t)>& visit) {
+  // A box with a NaN side meets nothing and has no cells to look in.
+  if (box.isEmpty()) return;
   catchUp(store);
   for (const auto& rp : runs_) {
     const Run& run = *rp;

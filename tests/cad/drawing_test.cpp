@@ -247,7 +247,8 @@ TEST(Drawing, QueryFindsWhatBruteForceFindsWhileTheDrawingGrows) {
   Drawing d;
   std::uint32_t outlier = 0;
   std::vector<QRectF> windows{QRectF(10, 10, 5, 5), QRectF(0, 0, 100, 100), QRectF(99, 99, 30, 30),
-                              QRectF(-50, -50, 10, 10), QRectF(42.3, 17.1, 0, 0), QRectF(50, 0, 0.5, 100)};
+                              QRectF(-50, -50, 10, 10), QRectF(42.3, 17.1, 0, 0), QRectF(50, 0, 0.5, 100),
+                              QRectF(NAN, 20, 5, 5), QRectF(20, 20, NAN, 5)};
   // Queries between batches of additions exercise indexing what was added
   // since; a far outlier and a long line must still be found.
   for (int batch = 0; batch < 12; ++batch) {

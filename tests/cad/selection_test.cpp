@@ -107,4 +107,8 @@ TEST(CrossingSelection, SelectionSetTakesPointsAndAddsOnlyNewEntities) {
   EXPECT_EQ(set->Count(), 0);
   set->SelectByPolygon(6, all);  // only the crossing polygon is offered
   EXPECT_EQ(set->Count(), 0);
+  // A vertex that is not a number makes no polygon.
+  const std::vector<double> broken{NAN, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, 0};
+  set->SelectByPolygon(7, broken);
+  EXPECT_EQ(set->Count(), 0);
 }
