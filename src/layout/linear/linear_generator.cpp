@@ -1,5 +1,6 @@
 #include "linear_generator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/numbers.h"
@@ -8,6 +9,10 @@
 
 namespace parvel {
 namespace {
+
+// Float additions the column count search may spend on trial sums (a second
+// or two); beyond it trials are judged by the exact sum.
+constexpr long long kSummedTermBudget = 500'000'000;
 
 // A step spread over `divisor` intervals; 0 when there are none.
 float stepOver(double span, long long divisor) {
@@ -35,15 +40,26 @@ double extentAsSummed(long long L, double e, double f) {
 
 int linearColumnCount(float e, float f, float meanSize, float lengthX, QString* why) {
   const double de = e, df = f;
-  // Summing L terms in a float drifts from the closed form by at most about
-  // L * L * 2^-24 * (largest term); trials that cannot reach past the zone
-  // even with that much drift are skipped instead of summed.
-  const double largestTerm = std::fabs(de) + 2 * std::fabs(df - de);
+  long long budget = kSummedTermBudget;
   for (long long L = 0; L <= kMaxLayoutColumns + 1; ++L) {
     if (L > 16) {
+      // Summing L terms in a float drifts from the exact sum by at most about
+      // 2^-24 * L^2 / 2 * (largest term); trials that cannot reach past the
+      // zone even with that much drift are skipped instead of summed.
       const double closedForm = double(L - 1) * de + double(L + 1) * (df - de) / 2;
-      const double drift = 1.2e-7 * double(L) * double(L) * largestTerm + 1e-9;
+      const double lastTerm = de + double(L - 1) * (df - de) / double(L - 2);
+      const double largestTerm = std::max(std::fabs(de), std::fabs(lastTerm));
+      const double drift = 3.1e-8 * double(L) * double(L) * largestTerm +
+                           1e-15 * double(L) * largestTerm + 1e-9;
       if (!reachesPast(closedForm + drift, meanSize, lengthX)) continue;
+      // Pitches whose mean is near zero, and counts near the column limit,
+      // keep the search inside the drift for long: the exact sum decides
+      // once the budget is spent, and at once when the extent cannot grow.
+      if (budget < L || !(de + df > 0)) {
+        if (reachesPast(closedForm, meanSize, lengthX)) return int(L - 1);
+        continue;
+      }
+      budget -= L;
     }
     if (reachesPast(extentAsSummed(L, de, df), meanSize, lengthX)) return int(L - 1);
   }

@@ -122,6 +122,19 @@ TEST(LinearGenerator, PitchesThatCanNeverFillTheZoneAreRefused) {
   why.clear();
   EXPECT_EQ(linearColumnCount(1e-6f, 1e-6f, 0.05f, 1000, &why), 0);  // far too many columns
   EXPECT_FALSE(why.isEmpty());
+  // Pitches whose mean is zero never fill the zone: the search ends with the
+  // reason instead of summing ever longer trials until the column limit.
+  why.clear();
+  EXPECT_EQ(linearColumnCount(-1, 1, 0.085f, 10, &why), 0);
+  EXPECT_TRUE(why.contains("之和")) << why.toStdString();
+  // A mean just above zero fills it at last, where the exact sum says.
+  const double e = -1, f = double(1.0001f);
+  const int N = linearColumnCount(-1, 1.0001f, 0.085f, 10, nullptr);
+  auto closedFormReaches = [&](double L) { return isAbove(L * (e + f) / 2 + (f - 3 * e) / 2 + double(0.085f), 10); };
+  EXPECT_GT(N, 100000);
+  EXPECT_TRUE(closedFormReaches(N + 1));
+  EXPECT_FALSE(closedFormReaches(N));
+
   LinearFieldInput in = defaultField();
   in.g = in.h = 1e-7f;  // rows beyond any real plate
   EXPECT_FALSE(planLinearField(in).whyEmpty.isEmpty());
