@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "drawing.h"
+
 namespace parvel::cad {
 
 bool CadConnection::ConnectCad(Interaction& ui, const Launcher& launcher) {
@@ -16,8 +18,7 @@ bool CadConnection::ConnectCad(Interaction& ui, const Launcher& launcher) {
   app_->setVisible(false);
   Document* doc = app_->ActiveDocument();
   if (!doc) doc = app_->documents()->Add();
-  utility_ = doc->utility();
-  modelSpace_ = doc->modelSpace();
+  doc_ = doc;
   app_->setVisible(true);
   hwnd_ = app_->HWND();
   app_->setWindowState(3);
@@ -33,28 +34,53 @@ void CadConnection::RefreshCadConnection() {
   doc->SendCommand(QStringLiteral("re\r"));
   doc = app_->ActiveDocument();
   if (!doc) return;
-  utility_ = doc->utility();
-  modelSpace_ = doc->modelSpace();
-  // The last dot may belong to a drawing closed since; never hand that out.
+  doc_ = doc;
+  if (!isOpen(lastDot_.drawing())) lastDot_ = Entity();
+}
+
+Document* CadConnection::fetchedDocument() const {
+  if (!app_ || !doc_) return nullptr;
   const auto& docs = app_->allDocuments();
-  if (!lastDot_.isNull() && std::none_of(docs.begin(), docs.end(), [&](const auto& d) {
-        return &d->drawing() == lastDot_.drawing();
-      }))
-    lastDot_ = Entity();
+  return std::any_of(docs.begin(), docs.end(), [&](const auto& d) { return d.get() == doc_; }) ? doc_
+                                                                                              : nullptr;
+}
+
+bool CadConnection::isOpen(const Drawing* drawing) const {
+  if (!app_ || !drawing) return false;
+  const auto& docs = app_->allDocuments();
+  return std::any_of(docs.begin(), docs.end(), [&](const auto& d) { return &d->drawing() == drawing; });
+}
+
+Utility* CadConnection::utility() const {
+  Document* doc = fetchedDocument();
+  return doc ? doc->utility() : nullptr;
+}
+
+ModelSpace* CadConnection::modelSpace() const {
+  Document* doc = fetchedDocument();
+  return doc ? doc->modelSpace() : nullptr;
+}
+
+Entity CadConnection::lastDot() const {
+  // A drawing opened since may sit where the closed one was: the id must fit it too.
+  if (!isOpen(lastDot_.drawing()) || lastDot_.id() >= lastDot_.drawing()->count()) return {};
+  return lastDot_;
 }
 
 bool CadConnection::PickStartPoint(const QString& prompt) {
-  if (!app_ || !utility_) return false;
+  Utility* utility = this->utility();
+  if (!utility) return false;
   BringCadToFront();
-  const std::optional<CadPoint> p = utility_->GetPoint(prompt);
+  const std::optional<CadPoint> p = utility->GetPoint(prompt);
   if (!p) return false;
   startPoint_ = *p;
   return true;
 }
 
 void CadConnection::ShowBanner() {
-  if (!app_ || !utility_) return;
-  utility_->Prompt(bannerText());
+  Utility* utility = this->utility();
+  if (!utility) return;
+  utility->Prompt(bannerText());
   if (Document* doc = app_->ActiveDocument()) doc->SendCommand(QString());
 }
 
@@ -69,8 +95,7 @@ void CadConnection::BringCadToFront() {
 void CadConnection::Release() {
   app_ = nullptr;
   hwnd_ = 0;
-  utility_ = nullptr;
-  modelSpace_ = nullptr;
+  doc_ = nullptr;
   lastDot_ = Entity();
 }
 

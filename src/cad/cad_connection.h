@@ -28,22 +28,27 @@ class CadConnection {
 
   Application* application() const { return app_; }
   long long windowHandle() const { return hwnd_; }
-  Utility* utility() const { return utility_; }
-  ModelSpace* modelSpace() const { return modelSpace_; }
+  // The objects fetched last; null once their drawing has been closed (the
+  // designer may close it from the main window or the CAD window at any time).
+  Utility* utility() const;
+  ModelSpace* modelSpace() const;
 
   const CadPoint& startPoint() const { return startPoint_; }
   void setStartPoint(const CadPoint& p) { startPoint_ = p; }
   void clearStartPoint() { startPoint_ = {}; }
-  const Entity& lastDot() const { return lastDot_; }
+  // Null once its drawing has been closed.
+  Entity lastDot() const;
   void setLastDot(const Entity& e) { lastDot_ = e; }
 
   static QString bannerText();
 
  private:
+  Document* fetchedDocument() const;
+  bool isOpen(const Drawing* drawing) const;
+
   Application* app_ = nullptr;
   long long hwnd_ = 0;
-  Utility* utility_ = nullptr;
-  ModelSpace* modelSpace_ = nullptr;
+  Document* doc_ = nullptr;  // whose Utility and ModelSpace were fetched last
   CadPoint startPoint_;
   Entity lastDot_;
 };

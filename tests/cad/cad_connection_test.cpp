@@ -72,6 +72,26 @@ TEST_F(ConnectionTest, RefreshRegeneratesAndFollowsTheActiveDrawing) {
   EXPECT_TRUE(cad.lastDot().isNull());
 }
 
+TEST_F(ConnectionTest, ObjectsOfADrawingClosedSinceAreNotHandedOut) {
+  ASSERT_TRUE(cad.ConnectCad(ui, launcher));
+  cad.setLastDot(cad.modelSpace()->AddCircle({0, 0, 0}, 1));
+  host.saveAnswers = {1};
+  ASSERT_TRUE(app.ActiveDocument()->Close());  // as the main window's "关闭(C)" does
+
+  EXPECT_EQ(cad.modelSpace(), nullptr);
+  EXPECT_EQ(cad.utility(), nullptr);
+  EXPECT_TRUE(cad.lastDot().isNull());
+  EXPECT_FALSE(cad.PickStartPoint("请输入起始点:"));
+  cad.ShowBanner();
+  EXPECT_TRUE(host.prompts.isEmpty());
+
+  // A drawing opened since, wherever it sits, gets nothing of the old one.
+  app.documents()->Add();
+  EXPECT_TRUE(cad.lastDot().isNull());
+  cad.RefreshCadConnection();
+  EXPECT_EQ(cad.modelSpace(), app.ActiveDocument()->modelSpace());
+}
+
 TEST_F(ConnectionTest, PickStartPointKeepsThePointOrReportsTheCancel) {
   ASSERT_TRUE(cad.ConnectCad(ui, launcher));
   host.points = {CadPoint{10, 20, 0}, std::nullopt};
