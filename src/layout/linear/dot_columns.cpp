@@ -4,6 +4,7 @@
 
 #include "cad/dot_primitives.h"
 #include "common/numbers.h"
+#include "field_limits.h"
 
 namespace parvel {
 namespace {
@@ -43,6 +44,18 @@ double randomOffset(std::mt19937& random, double freeGap) {
   if (std::isfinite(bound) && bound >= 1)
     steps = std::uniform_int_distribution<long long>(0, (long long)std::fmin(bound, 1e15))(random);
   return sign * double(steps) / 1000;
+}
+
+int polygonSides(float number) {
+  return int(std::fmax(-1e9f, std::fmin(1e9f, std::trunc(number))));
+}
+
+QString polygonFieldProblem(int sides, long long dots) {
+  if (sides < 2) return QStringLiteral("正多边形边数小于2，画不出多边形网点。");
+  if (dots * sides > kMaxLayoutVertices)
+    return QStringLiteral("正多边形网点的顶点总数超过%1个，请检查正多边形边数、间距和网点区域。")
+        .arg(kMaxLayoutVertices);
+  return {};
 }
 
 cad::Entity drawShapeDot(cad::CadConnection& cad, int shape, ThirdShape third,

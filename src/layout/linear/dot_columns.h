@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the linear and L-shaped generators share: a column's rows around
 // the start line, the random offset of one dot, and one dot of a shape.
+#include <QString>
 #include <random>
 
 #include "cad/cad_connection.h"
@@ -20,6 +21,15 @@ ColumnRows columnRows(double halfHeight, double halfSize, float pitch, bool stag
 // Moves a dot by up to half the free gap to its neighbour, in steps of 0.001:
 // a sign (0 or 1), then an amount. A negative gap allows no movement.
 double randomOffset(std::mt19937& random, double freeGap);
+
+// The side count of a polygon from its field's number: truncated toward zero
+// and held within a billion either way, so no entry can overflow it.
+int polygonSides(float number);
+
+// Why a field of `dots` polygons with `sides` sides cannot be drawn, or an
+// empty text: below two sides there is no outline, and too many vertices in
+// all would exhaust memory.
+QString polygonFieldProblem(int sides, long long dots);
 
 // What shape index 2 means: the linear window's 45-degree bar, or the
 // L-shaped window's rectangle.

@@ -8,5 +8,7 @@ namespace parvel {
 
 inline constexpr long long kMaxLayoutColumns = 200000;
 inline constexpr long long kMaxLayoutDots = 50000000;
+// Polygon dots hold their vertices: a mistyped side count multiplies them.
+inline constexpr long long kMaxLayoutVertices = 200000000;
 
 }  // namespace parvel

@@ -119,6 +119,8 @@ LinearFieldPlan planLinearField(const LinearFieldInput& in) {
   } else if (plan.dotCount == 0) {
     plan.whyEmpty = pitchNotPositive ? QStringLiteral("Y轴间距必须大于0。")
                                      : QStringLiteral("网点大于网点区域，每一列都放不下一个网点。");
+  } else if (in.shape == 3) {
+    plan.whyEmpty = polygonFieldProblem(in.sides, plan.dotCount);
   }
   return plan;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/numbers.h"
+#include "dot_columns.h"
 #include "layout/design_run.h"
 #include "layout/random_source.h"
 #include "layout_pictures.h"
@@ -110,7 +111,7 @@ LinearFieldInput LinearLayoutWindow::fieldInput(const LayoutParams& p) const {
   in.lengthX = float(p[9]);
   in.lengthY = float(p[10]);
   in.shape = shape();
-  in.sides = int(std::trunc(fieldNumber(*this, QStringLiteral("编辑框_多边形3"))));
+  in.sides = polygonSides(fieldNumber(*this, QStringLiteral("编辑框_多边形3")));
   in.angle = fieldNumber(*this, QStringLiteral("编辑框_多边形4"));
   in.twoSided = checked(kTwoSided);
   in.staggered = checked(kStaggered);

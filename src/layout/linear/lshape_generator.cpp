@@ -82,6 +82,8 @@ LShapeFieldPlan planLShapeField(const LShapeFieldInput& in) {
   } else if (plan.dotCount == 0) {
     plan.whyEmpty = pitchNotPositive ? QStringLiteral("Y轴间距必须大于0。")
                                      : QStringLiteral("网点大于网点区域，每一列都放不下一个网点。");
+  } else if (in.shape == 3) {
+    plan.whyEmpty = polygonFieldProblem(in.sides, plan.dotCount);
   }
   return plan;
 }

@@ -1,8 +1,7 @@
 #include "lshape_layout_window.h"
 
-#include <cmath>
-
 #include "common/numbers.h"
+#include "dot_columns.h"
 #include "layout/design_run.h"
 #include "layout/random_source.h"
 #include "layout_pictures.h"
@@ -108,7 +107,7 @@ LShapeFieldInput LShapeLayoutWindow::fieldInput(const LayoutParams& p) const {
   in.lengthX = float(p[13]);
   in.lengthY = float(p[14]);
   in.shape = shape();
-  in.sides = int(std::trunc(fieldNumber(*this, field("多边形", 5))));
+  in.sides = polygonSides(fieldNumber(*this, field("多边形", 5)));
   in.angle = fieldNumber(*this, field("多边形", 6));
   in.staggered = checked(kStaggered);
   in.random = checked(kRandom);

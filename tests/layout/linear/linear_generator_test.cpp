@@ -266,6 +266,27 @@ TEST(LinearGenerator, ShapesAreDrawnWithTheirPrimitives) {
   EXPECT_FALSE(planLinearField(none).whyEmpty.isEmpty());
 }
 
+TEST(LinearGenerator, PolygonSideCountsThatCannotBeDrawnAreRefused) {
+  struct Case { float entry; const char* why; };  // why: "" when the field is drawn
+  const Case cases[] = {
+      {5.9f, ""}, {2, ""},  // two sides: the closed segment through the centre
+      {1, "边数"}, {0, "边数"}, {-3, "边数"}, {-5e9f, "边数"},
+      {1e8f, "顶点"}, {5e9f, "顶点"},  // beyond int range: held, not wrapped round
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    LinearFieldInput in = defaultField();
+    in.shape = 3;
+    in.sides = polygonSides(c.entry);
+    HeadlessCad fx;
+    std::mt19937 random(1);
+    const QString why = drawLinearField(fx.cad, in, {0, 0, 0}, random);
+    EXPECT_TRUE(why.contains(c.why)) << why.toStdString();
+    EXPECT_EQ(why.isEmpty(), fx.drawing().count() > 0);
+    if (why.isEmpty()) EXPECT_EQ(fx.drawing().polyline(0).vertices.size(), std::size_t(2 * int(c.entry)));
+  }
+}
+
 TEST(LinearGenerator, ColumnsWhoseRowsComeOutBelowOneDrawNothing) {
   LinearFieldInput in = defaultField();
   in.c = in.d = 2.0f;  // the far dots grow taller than the zone

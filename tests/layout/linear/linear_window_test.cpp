@@ -243,17 +243,20 @@ TEST(LinearLayoutWindow, CancelledStartPointEndsQuietly) {
 }
 
 TEST(LinearLayoutWindow, ARunThatDrawsNoDotWarnsWhyInsteadOfClaimingSuccess) {
-  struct Case { const char* field; const char* text; const char* why; };
+  struct Case { const char* field; const char* text; const char* why; int shape = 0; };
   const Case cases[] = {
       {"编辑框_区域1", "0.01", "X轴向长度"},       // shorter than one dot
       {"编辑框_区域2", "-5", "网点大于网点区域"},  // no row fits
       {"编辑框_间距3", "0", "Y轴间距"},            // rows undefined
+      {"编辑框_多边形3", "", "边数", 3},           // no outline
+      {"编辑框_多边形3", "5000000000", "顶点", 3},  // beyond int range
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     HeadlessCad fx;
     fx.host.points.push_back(cad::CadPoint{});
     LinearLayoutWindow w;
+    w.select("组合框_网点形状选择", c.shape);
     w.setText(c.field, c.text);
     if (QString(c.field) == "编辑框_间距3") w.setText("编辑框_间距4", "0");
     w.ok(fx.context);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "headless_cad.h"
+#include "layout/linear/dot_columns.h"
 
 using namespace parvel;
 using parvel::testing::HeadlessCad;
@@ -121,6 +122,18 @@ TEST(LShapeGenerator, FieldsWithoutColumnsDrawNothingAndSayWhy) {
     HeadlessCad fx;
     std::mt19937 random(1);
     EXPECT_FALSE(drawLShapeField(fx.cad, in, {0, 0, 0}, random).isEmpty()) << c.l << " " << c.m;
+    EXPECT_EQ(fx.drawing().count(), 0u);
+  }
+}
+
+TEST(LShapeGenerator, PolygonsWithoutAnOutlineOrWithTooManyVerticesAreRefused) {
+  for (int sides : {0, 1000000000}) {
+    LShapeFieldInput in = defaultField();
+    in.shape = 3;
+    in.sides = sides;
+    HeadlessCad fx;
+    std::mt19937 random(1);
+    EXPECT_TRUE(drawLShapeField(fx.cad, in, {0, 0, 0}, random).contains("正多边形")) << sides;
     EXPECT_EQ(fx.drawing().count(), 0u);
   }
 }
