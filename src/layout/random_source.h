@@ -16,10 +16,4 @@ inline std::mt19937& layoutRandom() {
 
 inline void seedLayoutRandom(std::uint32_t seed) { layoutRandom().seed(seed); }
 
-// Uniform integer in the closed range [0, high]; a negative bound counts as 0.
-inline long long randomUpTo(std::mt19937& engine, long long high) {
-  if (high <= 0) return 0;
-  return std::uniform_int_distribution<long long>(0, high)(engine);
-}
-
 }  // namespace parvel

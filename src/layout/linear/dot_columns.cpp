@@ -21,6 +21,10 @@ long long truncated(double v) {
 
 }  // namespace
 
+float stepOver(double span, long long divisor) {
+  return divisor == 0 ? 0.0f : float(span / double(divisor));
+}
+
 ColumnRows columnRows(double halfHeight, double halfSize, float pitch, bool staggered) {
   ColumnRows r;
   const double p = pitch;

@@ -8,6 +8,10 @@
 
 namespace parvel {
 
+// A step spread over `divisor` intervals, as a 32-bit float; 0 when there
+// are none (one or two columns).
+float stepOver(double span, long long divisor);
+
 struct ColumnRows {
   long long rows = 0;        // below 1: the column holds no dot
   double lowestOffset = 0;   // lowest centre relative to the start line

@@ -14,11 +14,6 @@ namespace {
 // or two); beyond it trials are judged by the exact sum.
 constexpr long long kSummedTermBudget = 500'000'000;
 
-// A step spread over `divisor` intervals; 0 when there are none.
-float stepOver(double span, long long divisor) {
-  return divisor == 0 ? 0.0f : float(span / double(divisor));
-}
-
 bool reachesPast(double extent, float meanSize, float lengthX) {
   return isAbove(extent + double(meanSize), double(lengthX));
 }

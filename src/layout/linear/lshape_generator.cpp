@@ -7,13 +7,6 @@
 #include "field_limits.h"
 
 namespace parvel {
-namespace {
-
-float stepOver(double span, long long divisor) {
-  return divisor == 0 ? 0.0f : float(span / double(divisor));
-}
-
-}  // namespace
 
 LShapeFieldPlan planLShapeField(const LShapeFieldInput& in) {
   LShapeFieldPlan plan;
