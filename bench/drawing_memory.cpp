@@ -1,7 +1,11 @@
 // Peak memory of a drawing holding 10,000,000 dots: the process's peak
 // resident size (VmHWM) before and after, per dot. The spatial index is
 // built by a query, so its share is counted too.
-//   parvel_bench_drawing_memory [circles|bars|ellipses] [COUNT]
+//   parvel_bench_drawing_memory [circles|ellipses|bars|ellipses-double|bars-double] [COUNT]
+// circles, ellipses and bars are drawn by the dot primitives, with sizes as
+// the windows hand them over (32-bit floats). The -double kinds call the
+// automation with sizes no float holds (a slanted or computed shape), which
+// the drawing keeps in its general records.
 #include <QCoreApplication>
 #include <QRectF>
 #include <cstdio>
@@ -10,7 +14,10 @@
 #include <string>
 
 #include "cad/automation.h"
+#include "cad/cad_connection.h"
+#include "cad/dot_primitives.h"
 #include "cad/drawing.h"
+#include "common/scripted_interaction.h"
 
 using namespace parvel::cad;
 
@@ -41,19 +48,27 @@ int main(int argc, char** argv) {
   const int columns = 4000;
 
   Application app;
-  Document* doc = app.documents()->Add();
+  parvel::ScriptedInteraction ui;
+  CadConnection cad;
+  cad.ConnectCad(ui, [&] { return &app; });
+  Document* doc = app.ActiveDocument();
   ModelSpace* ms = doc->modelSpace();
   const long long before = peakKiB();
 
   for (long long i = 0; i < count; ++i) {
-    const double x = double(i / columns) * 0.5, y = double(i % columns) * 0.5;
+    const CadPoint centre{double(i / columns) * 0.5, double(i % columns) * 0.5, 0};
+    const float grow = float(i % columns) / columns;  // dots grow across the plate
     if (kind == "bars") {
-      Entity e = ms->AddLightweightPolyline({x - 0.1, y - 0.1, x + 0.1, y + 0.1});
-      e.setConstantWidth(0.05);
+      DrawBarDot(cad, centre, 0.28f + 0.1f * grow, 0.05f);
     } else if (kind == "ellipses") {
-      ms->AddEllipse({x, y, 0}, {0.2, 0, 0}, 0.5);
+      DrawEllipseDot(cad, centre, 0.4f + 0.1f * grow, 0.2f);
+    } else if (kind == "bars-double") {
+      Entity e = ms->AddLightweightPolyline({centre.x - 0.1, centre.y - 0.1, centre.x + 0.1, centre.y + 0.1});
+      e.setConstantWidth(0.05);
+    } else if (kind == "ellipses-double") {
+      ms->AddEllipse(centre, {0.2, 0, 0}, 0.5);
     } else {
-      ms->AddCircle({x, y, 0}, 0.1 + 0.1 * double(i % columns) / columns);
+      DrawCircleDot(cad, centre, 0.1f + 0.1f * grow);
     }
   }
   const long long afterAdd = peakKiB();

@@ -16,12 +16,24 @@ struct Drawing::Impl {
   Box extents = Box::empty();
   bool extentsStale = false;  // an outline shrank; recompute on the next read
 
-  std::uint32_t append(EntityType type, std::uint32_t record) {
+  std::uint32_t append(Kind kind, std::uint32_t record, double z) {
     const std::uint32_t id = std::uint32_t(store.count());
-    store.entries.push_back(makeEntry(type, record));
+    store.z.set(id, z);
+    store.entries.push_back(makeEntry(kind, record));
     extents.add(store.bounds(id));
     ++revision;
     return id;
+  }
+
+  // A segment that is closed moves to the general polyline records; its old
+  // slot stays unused (only a two-sided polygon does this).
+  void closeSegment(std::uint32_t id) {
+    const std::uint32_t s = entryIndex(store.entries[id]);
+    const SegmentRec seg = store.segments[s];
+    const auto [block, offset] = store.vertices.append(seg.v);
+    const std::uint32_t i = std::uint32_t(store.polylines.size());
+    store.polylines.push_back({block, offset, 2, 1u, store.widthOfSegment(s)});
+    store.entries[id] = makeEntry(Kind::Polyline, i);
   }
 };
 
@@ -82,41 +94,56 @@ Drawing::~Drawing() { delete d; }
 std::uint32_t Drawing::addCircle(double x, double y, double z, double radius) {
   const std::uint32_t i = std::uint32_t(d->store.circles.size());
   d->store.circles.push_back({x, y, radius});
-  d->store.circleZ.set(i, z);
-  return d->append(EntityType::Circle, i);
+  return d->append(Kind::Circle, i, z);
 }
 
 std::uint32_t Drawing::addEllipse(const EllipseData& e) {
+  // An ellipse dot: whole, its major axis along X or Y, its half length a
+  // float. (A zero of either sign is the same number; it is read back as +0.)
+  if (isFullTurn(e.start, e.end) && (e.majorX == 0 || e.majorY == 0)) {
+    const bool alongX = e.majorY == 0;
+    const double major = alongX ? e.majorX : e.majorY;
+    if (isFloatExact(major)) {
+      const std::uint32_t i = std::uint32_t(d->store.axisEllipses.size());
+      d->store.axisEllipses.push_back({e.x, e.y, e.ratio});
+      d->store.axisEllipseMajor.push_back(float(major));
+      return d->append(alongX ? Kind::EllipseAlongX : Kind::EllipseAlongY, i, e.z);
+    }
+  }
   const std::uint32_t i = std::uint32_t(d->store.ellipses.size());
   d->store.ellipses.push_back({e.x, e.y, e.majorX, e.majorY, e.ratio});
-  d->store.ellipseZ.set(i, e.z);
   if (!isFullTurn(e.start, e.end)) {
     d->store.ellipseStart.set(i, e.start);
     d->store.ellipseEnd.set(i, e.end, kFullTurn);
   }
-  return d->append(EntityType::Ellipse, i);
+  return d->append(Kind::Ellipse, i, e.z);
 }
 
 std::uint32_t Drawing::addPolyline(std::span<const double> vertices, double z, bool closed, double width) {
   const std::size_t n = vertices.size() & ~std::size_t(1);
+  if (n == 4 && !closed) {  // a bar dot, or a plain segment
+    const std::uint32_t i = std::uint32_t(d->store.segments.size());
+    d->store.segments.push_back({{vertices[0], vertices[1], vertices[2], vertices[3]}});
+    d->store.segmentWidth.push_back(0);
+    d->store.setWidthOfSegment(i, width);
+    return d->append(Kind::Segment, i, z);
+  }
   const auto [block, offset] = d->store.vertices.append(vertices.first(n));
   const std::uint32_t i = std::uint32_t(d->store.polylines.size());
   d->store.polylines.push_back({block, offset, std::uint32_t(n / 2), closed ? 1u : 0u, width});
-  d->store.polylineZ.set(i, z);
-  return d->append(EntityType::Polyline, i);
+  return d->append(Kind::Polyline, i, z);
 }
 
 std::uint32_t Drawing::addLine(const LineData& l) {
   const std::uint32_t i = std::uint32_t(d->store.lines.size());
   d->store.lines.push_back({l.x1, l.y1, l.z1, l.x2, l.y2, l.z2});
-  return d->append(EntityType::Line, i);
+  return d->append(Kind::Line, i, 0);
 }
 
 std::uint32_t Drawing::addArc(const ArcData& a) {
   const std::uint32_t i = std::uint32_t(d->store.arcs.size());
   d->store.arcs.push_back({a.x, a.y, a.radius, a.startAngle, a.endAngle});
-  d->store.arcZ.set(i, a.z);
-  return d->append(EntityType::Arc, i);
+  return d->append(Kind::Arc, i, a.z);
 }
 
 std::uint32_t Drawing::copyMoved(std::uint32_t id, double dx, double dy, double dz) {
@@ -209,17 +236,40 @@ std::uint32_t Drawing::copyMirrored(std::uint32_t id, double x1, double y1, doub
 }
 
 void Drawing::setClosed(std::uint32_t id, bool closed) {
-  if (id >= count() || type(id) != EntityType::Polyline) return;
-  PolylineRec& p = d->store.polylines[entryIndex(d->store.entries[id])];
-  p.flags = closed ? (p.flags | 1u) : (p.flags & ~1u);
+  if (id >= count()) return;
+  const std::uint32_t e = d->store.entries[id];
+  const std::uint32_t i = entryIndex(e);
+  switch (entryKind(e)) {
+    case Kind::Segment:
+      if (closed) d->closeSegment(id);
+      break;
+    case Kind::Polyline: {
+      PolylineRec& p = d->store.polylines[i];
+      p.flags = closed ? (p.flags | 1u) : (p.flags & ~1u);
+      break;
+    }
+    default: return;
+  }
   ++d->revision;
 }
 
 void Drawing::setConstantWidth(std::uint32_t id, double width) {
-  if (id >= count() || type(id) != EntityType::Polyline) return;
-  PolylineRec& p = d->store.polylines[entryIndex(d->store.entries[id])];
-  if (width < p.width) d->extentsStale = true;
-  p.width = width;
+  if (id >= count()) return;
+  const std::uint32_t e = d->store.entries[id];
+  const std::uint32_t i = entryIndex(e);
+  switch (entryKind(e)) {
+    case Kind::Segment:
+      if (width < d->store.widthOfSegment(i)) d->extentsStale = true;
+      d->store.setWidthOfSegment(i, width);
+      break;
+    case Kind::Polyline: {
+      PolylineRec& p = d->store.polylines[i];
+      if (width < p.width) d->extentsStale = true;
+      p.width = width;
+      break;
+    }
+    default: return;
+  }
   d->extents.add(d->store.bounds(id));
   d->index.entityChanged(id);
   ++d->revision;
@@ -237,46 +287,61 @@ void Drawing::reserve(std::size_t entities) { d->store.entries.reserve(entities)
 
 std::size_t Drawing::count() const { return d->store.count(); }
 
-EntityType Drawing::type(std::uint32_t id) const { return entryType(d->store.entries[id]); }
+EntityType Drawing::type(std::uint32_t id) const { return publicType(entryKind(d->store.entries[id])); }
 
 CircleData Drawing::circle(std::uint32_t id) const {
   const std::uint32_t e = d->store.entries[id];
-  if (entryType(e) != EntityType::Circle) return {0, 0, 0, 0};
-  const std::uint32_t i = entryIndex(e);
-  const CircleRec& c = d->store.circles[i];
-  return {c.x, c.y, d->store.circleZ.get(i), c.radius};
+  if (entryKind(e) != Kind::Circle) return {0, 0, 0, 0};
+  const CircleRec& c = d->store.circles[entryIndex(e)];
+  return {c.x, c.y, d->store.z.get(id), c.radius};
 }
 
 EllipseData Drawing::ellipse(std::uint32_t id) const {
   const std::uint32_t e = d->store.entries[id];
-  if (entryType(e) != EntityType::Ellipse) return {0, 0, 0, 0, 0, 0};
   const std::uint32_t i = entryIndex(e);
-  const EllipseRec& r = d->store.ellipses[i];
-  return {r.x, r.y, d->store.ellipseZ.get(i), r.majorX, r.majorY, r.ratio,
-          d->store.ellipseStart.get(i, 0), d->store.ellipseEnd.get(i, kFullTurn)};
+  switch (entryKind(e)) {
+    case Kind::Ellipse: {
+      const EllipseRec& r = d->store.ellipses[i];
+      return {r.x, r.y, d->store.z.get(id), r.majorX, r.majorY, r.ratio,
+              d->store.ellipseStart.get(i, 0), d->store.ellipseEnd.get(i, kFullTurn)};
+    }
+    case Kind::EllipseAlongX:
+    case Kind::EllipseAlongY: {
+      const AxisEllipseRec& r = d->store.axisEllipses[i];
+      const double major = d->store.axisEllipseMajor[i];
+      const bool alongX = entryKind(e) == Kind::EllipseAlongX;
+      return {r.x, r.y, d->store.z.get(id), alongX ? major : 0, alongX ? 0 : major, r.ratio};
+    }
+    default: return {0, 0, 0, 0, 0, 0};
+  }
 }
 
 LineData Drawing::line(std::uint32_t id) const {
   const std::uint32_t e = d->store.entries[id];
-  if (entryType(e) != EntityType::Line) return {0, 0, 0, 0, 0, 0};
+  if (entryKind(e) != Kind::Line) return {0, 0, 0, 0, 0, 0};
   const LineRec& l = d->store.lines[entryIndex(e)];
   return {l.x1, l.y1, l.z1, l.x2, l.y2, l.z2};
 }
 
 ArcData Drawing::arc(std::uint32_t id) const {
   const std::uint32_t e = d->store.entries[id];
-  if (entryType(e) != EntityType::Arc) return {0, 0, 0, 0, 0, 0};
-  const std::uint32_t i = entryIndex(e);
-  const ArcRec& a = d->store.arcs[i];
-  return {a.x, a.y, d->store.arcZ.get(i), a.radius, a.start, a.end};
+  if (entryKind(e) != Kind::Arc) return {0, 0, 0, 0, 0, 0};
+  const ArcRec& a = d->store.arcs[entryIndex(e)];
+  return {a.x, a.y, d->store.z.get(id), a.radius, a.start, a.end};
 }
 
 PolylineData Drawing::polyline(std::uint32_t id) const {
   const std::uint32_t e = d->store.entries[id];
-  if (entryType(e) != EntityType::Polyline) return {};
   const std::uint32_t i = entryIndex(e);
-  const PolylineRec& p = d->store.polylines[i];
-  return {d->store.polylineVertices(p), d->store.polylineZ.get(i), p.width, (p.flags & 1u) != 0};
+  switch (entryKind(e)) {
+    case Kind::Polyline: {
+      const PolylineRec& p = d->store.polylines[i];
+      return {d->store.polylineVertices(p), d->store.z.get(id), p.width, (p.flags & 1u) != 0};
+    }
+    case Kind::Segment:
+      return {d->store.segments[i].v, d->store.z.get(id), d->store.widthOfSegment(i), false};
+    default: return {};
+  }
 }
 
 namespace {

@@ -77,20 +77,24 @@ Box polylineBounds(std::span<const double> v, double width) {
 }
 
 std::size_t EntityStore::bytes() const {
-  return entries.bytes() + circles.bytes() + ellipses.bytes() + lines.bytes() + arcs.bytes() +
-         polylines.bytes() + vertices.bytes() + circleZ.bytes() + ellipseZ.bytes() + arcZ.bytes() +
-         polylineZ.bytes() + ellipseStart.bytes() + ellipseEnd.bytes();
+  return entries.bytes() + circles.bytes() + ellipses.bytes() + axisEllipses.bytes() +
+         axisEllipseMajor.bytes() + lines.bytes() + arcs.bytes() + polylines.bytes() + vertices.bytes() +
+         segments.bytes() + segmentWidth.bytes() + wideSegmentWidth.bytes() + z.bytes() + ellipseStart.bytes() + ellipseEnd.bytes();
 }
 
 void EntityStore::clear() {
   entries.clear();
   circles.clear();
   ellipses.clear();
+  axisEllipses.clear();
+  axisEllipseMajor.clear();
   lines.clear();
   arcs.clear();
   polylines.clear();
   vertices.clear();
-  for (SparseValues* s : {&circleZ, &ellipseZ, &arcZ, &polylineZ, &ellipseStart, &ellipseEnd}) s->clear();
+  segments.clear();
+  segmentWidth.clear();
+  for (SparseValues* s : {&wideSegmentWidth, &z, &ellipseStart, &ellipseEnd}) s->clear();
 }
 
 }  // namespace parvel::cad

@@ -34,8 +34,37 @@ struct Box {
   bool isEmpty() const { return !(x0 <= x1 && y0 <= y1); }
 };
 
+// How an entity is stored: a record array per kind. Besides one general
+// kind per entity type, the dot primitives' own shapes get compact kinds
+// that hold exactly the same numbers in fewer bytes (see drawing_storage.md).
+enum class Kind : std::uint8_t {
+  Circle,
+  Ellipse,
+  Polyline,
+  Line,
+  Arc,
+  EllipseAlongX,  // whole ellipse, major axis (m, 0) with m a 32-bit float
+  EllipseAlongY,  // whole ellipse, major axis (0, m) with m a 32-bit float
+  Segment,        // open two-vertex polyline
+};
+
+inline EntityType publicType(Kind k) {
+  static constexpr EntityType types[] = {EntityType::Circle,  EntityType::Ellipse, EntityType::Polyline,
+                                         EntityType::Line,    EntityType::Arc,     EntityType::Ellipse,
+                                         EntityType::Ellipse, EntityType::Polyline};
+  return types[std::size_t(k)];
+}
+
+// The value kept as a 32-bit float loses nothing. Sizes arrive from the
+// windows as floats, so a dot's half axis or bar width always passes.
+inline bool isFloatExact(double v) {
+  return std::abs(v) <= 3.4028234663852886e38 && double(float(v)) == v;
+}
+
 struct CircleRec { double x, y, radius; };
 struct EllipseRec { double x, y, majorX, majorY, ratio; };
+// The signed half major axis lies apart, in a float array of the same index.
+struct AxisEllipseRec { double x, y, ratio; };
 struct LineRec { double x1, y1, z1, x2, y2, z2; };
 struct ArcRec { double x, y, radius, start, end; };
 // Vertices live in the vertex pool: block, offset within it, count of points.
@@ -44,14 +73,14 @@ struct PolylineRec {
   std::uint32_t flags;  // bit 0 closed
   double width;
 };
+// x1, y1, x2, y2; the width lies apart (see EntityStore::segmentWidth).
+struct SegmentRec { double v[4]; };
 
-// An entry per id: the type in bits 28..30, the per-type index below. Bit 31
+// An entry per id: the kind in bits 28..30, the per-kind index below. Bit 31
 // is kept free for an erased flag.
 inline constexpr std::uint32_t kIndexMask = (1u << 28) - 1;
-inline std::uint32_t makeEntry(EntityType t, std::uint32_t index) {
-  return (std::uint32_t(t) << 28) | index;
-}
-inline EntityType entryType(std::uint32_t e) { return EntityType((e >> 28) & 7u); }
+inline std::uint32_t makeEntry(Kind k, std::uint32_t index) { return (std::uint32_t(k) << 28) | index; }
+inline Kind entryKind(std::uint32_t e) { return Kind((e >> 28) & 7u); }
 inline std::uint32_t entryIndex(std::uint32_t e) { return e & kIndexMask; }
 
 // Polyline vertices in blocks; one polyline never straddles two blocks, so
@@ -99,19 +128,40 @@ struct EntityStore {
   ChunkedArray<std::uint32_t> entries;
   ChunkedArray<CircleRec> circles;
   ChunkedArray<EllipseRec> ellipses;
+  ChunkedArray<AxisEllipseRec> axisEllipses;
+  ChunkedArray<float> axisEllipseMajor;
   ChunkedArray<LineRec> lines;
   ChunkedArray<ArcRec> arcs;
   ChunkedArray<PolylineRec> polylines;
   VertexPool vertices;
-  // z of circles, ellipses, arcs and polylines, only where it is not zero.
-  SparseValues circleZ, ellipseZ, arcZ, polylineZ;
-  // Partial ellipses only (full ones run 0 .. 2 pi).
+  ChunkedArray<SegmentRec> segments;
+  // A segment's width as a float; NaN when no float holds it, and the width
+  // is then in wideSegmentWidth, keyed by segment index.
+  ChunkedArray<float> segmentWidth;
+  SparseValues wideSegmentWidth;
+  // z of every kind but lines, keyed by id, only where it is not zero.
+  SparseValues z;
+  // Partial ellipses only (full ones run 0 .. 2 pi), keyed by ellipse index.
   SparseValues ellipseStart, ellipseEnd;
 
   std::size_t count() const { return entries.size(); }
 
   std::span<const double> polylineVertices(const PolylineRec& p) const {
     return {vertices.at(p.block, p.offset), std::size_t(p.points) * 2};
+  }
+
+  double widthOfSegment(std::uint32_t i) const {
+    const float w = segmentWidth[i];
+    return std::isnan(w) ? wideSegmentWidth.get(i) : double(w);
+  }
+  void setWidthOfSegment(std::uint32_t i, double width) {
+    if (isFloatExact(width)) {
+      segmentWidth[i] = float(width);
+      wideSegmentWidth.set(i, 0);  // drops a wide width held before
+    } else {
+      segmentWidth[i] = NAN;
+      wideSegmentWidth.set(i, width);
+    }
   }
 
   Box bounds(std::uint32_t id) const;
@@ -128,25 +178,34 @@ double normalizedAngle(double a);
 inline Box EntityStore::bounds(std::uint32_t id) const {
   const std::uint32_t e = entries[id];
   const std::uint32_t i = entryIndex(e);
-  switch (entryType(e)) {
-    case EntityType::Circle: {
+  switch (entryKind(e)) {
+    case Kind::Circle: {
       const CircleRec& c = circles[i];
       return {c.x - c.radius, c.y - c.radius, c.x + c.radius, c.y + c.radius};
     }
-    case EntityType::Ellipse: {
+    case Kind::Ellipse: {
       const EllipseRec& el = ellipses[i];
       return ellipseBounds(el.x, el.y, el.majorX, el.majorY, el.ratio, ellipseStart.get(i, 0),
                            ellipseEnd.get(i, kFullTurn));
     }
-    case EntityType::Polyline: {
+    case Kind::EllipseAlongX:
+    case Kind::EllipseAlongY: {
+      const AxisEllipseRec& el = axisEllipses[i];
+      const double major = std::abs(double(axisEllipseMajor[i])), minor = major * el.ratio;
+      const bool alongX = entryKind(e) == Kind::EllipseAlongX;
+      const double hx = alongX ? major : minor, hy = alongX ? minor : major;
+      return {el.x - hx, el.y - hy, el.x + hx, el.y + hy};
+    }
+    case Kind::Polyline: {
       const PolylineRec& p = polylines[i];
       return polylineBounds(polylineVertices(p), p.width);
     }
-    case EntityType::Line: {
+    case Kind::Segment: return polylineBounds(segments[i].v, widthOfSegment(i));
+    case Kind::Line: {
       const LineRec& l = lines[i];
       return {std::min(l.x1, l.x2), std::min(l.y1, l.y2), std::max(l.x1, l.x2), std::max(l.y1, l.y2)};
     }
-    case EntityType::Arc: {
+    case Kind::Arc: {
       const ArcRec& a = arcs[i];
       return arcBounds(a.x, a.y, a.radius, a.start, a.end);
     }

@@ -84,6 +84,78 @@ TEST(Drawing, KeepsEveryEntityTypeExactlyWithIdsInDrawingOrder) {
   EXPECT_EQ(d.circle(5).radius, 0);
 }
 
+TEST(Drawing, DotShapesKeptInCompactFormReadBackExactly) {
+  // Ellipse and bar dots are held in smaller records when their numbers allow
+  // it; whichever form holds them, every number reads back as it was given.
+  const double tenth = 0.1;  // no float holds it
+  const EllipseData ellipses[] = {
+      {1.0 / 3, 2.0 / 7, 0, 0.25f, 0, 0.3},  // along X, half axis a float
+      {-5.5, 1e6 + 0.1, 1.5, 0, 0.15f, 2.0 / 3},  // along Y, off the ground
+      {0, 0, 0, -0.25f, -0.0, 0.5},  // mirrored: negative half axis, negative zero
+      {0, 0, 0, tenth, 0, 0.5},  // a half axis no float holds
+      {0, 0, 0, 0.3f, 0.4f, 0.5},  // slanted
+  };
+  Drawing d;
+  for (const EllipseData& e : ellipses) {
+    const EllipseData r = d.ellipse(d.addEllipse(e));
+    EXPECT_EQ(d.type(std::uint32_t(d.count() - 1)), EntityType::Ellipse);
+    EXPECT_EQ(r.x, e.x);
+    EXPECT_EQ(r.y, e.y);
+    EXPECT_EQ(r.z, e.z);
+    EXPECT_EQ(r.majorX, e.majorX);
+    EXPECT_EQ(r.majorY, e.majorY);
+    EXPECT_EQ(r.ratio, e.ratio);
+    EXPECT_EQ(r.start, 0);
+    EXPECT_EQ(r.end, e.end);
+    const QRectF b = d.entityBounds(std::uint32_t(d.count() - 1));
+    const double hx = std::hypot(e.majorX, e.majorY * e.ratio), hy = std::hypot(e.majorY, e.majorX * e.ratio);
+    EXPECT_NEAR(b.width(), 2 * hx, 1e-12) << e.majorX << " " << e.majorY;
+    EXPECT_NEAR(b.height(), 2 * hy, 1e-12) << e.majorX << " " << e.majorY;
+  }
+
+  struct Bar {
+    double v[4];
+    double z, width;
+  };
+  const Bar bars[] = {
+      {{0.1, 0.2, 0.3, 0.4}, 0, 0.5f},  // a bar dot: its width came as a float
+      {{-1e5 / 3, 7, 1e-9, -2}, 2.5, tenth},  // a width no float holds
+      {{1, 1, 2, 2}, 0, 0},  // a plain segment
+  };
+  for (const Bar& bar : bars) {
+    const std::uint32_t id = d.addPolyline(bar.v, bar.z, false, bar.width);
+    PolylineData p = d.polyline(id);
+    EXPECT_EQ(d.type(id), EntityType::Polyline);
+    EXPECT_EQ(spanToVector(p.vertices), spanToVector(bar.v));
+    EXPECT_EQ(p.z, bar.z);
+    EXPECT_EQ(p.constantWidth, bar.width);
+    EXPECT_FALSE(p.closed);
+    // A width changed later, to one a float holds and to one it does not.
+    for (double width : {0.75, tenth / 3, 0.0}) {
+      d.setConstantWidth(id, width);
+      EXPECT_EQ(d.polyline(id).constantWidth, width);
+    }
+    d.setConstantWidth(id, bar.width);
+    // Closing it keeps every number.
+    d.setClosed(id, true);
+    p = d.polyline(id);
+    EXPECT_TRUE(p.closed);
+    EXPECT_EQ(spanToVector(p.vertices), spanToVector(bar.v));
+    EXPECT_EQ(p.constantWidth, bar.width);
+    EXPECT_EQ(p.z, bar.z);
+    d.setClosed(id, false);
+    EXPECT_FALSE(d.polyline(id).closed);
+  }
+  // The compact forms take part in copies like any other entity.
+  const std::uint32_t bar = d.addPolyline(bars[1].v, 0, false, bars[1].width);
+  const std::uint32_t moved = d.copyMoved(bar, 1, 0, 0);
+  EXPECT_EQ(d.polyline(moved).constantWidth, tenth);
+  EXPECT_EQ(d.polyline(moved).vertices[0], bars[1].v[0] + 1);
+  const std::uint32_t mirrored = d.copyMirrored(0, 5, 0, 5, 1);
+  EXPECT_EQ(d.ellipse(mirrored).majorX, -0.25f);
+  EXPECT_EQ(d.ellipse(mirrored).x, 10 - 1.0 / 3);
+}
+
 TEST(Drawing, RevisionChangesWithEveryMutation) {
   Drawing d;
   std::uint64_t last = d.revision();
