@@ -34,12 +34,6 @@ double pointSegmentDistance(Pt q, Pt a, Pt b) {
   t = std::clamp(t, 0.0, 1.0);
   return std::hypot(q.x - (a.x + t * dx), q.y - (a.y + t * dy));
 }
-
-double sweepOf(double start, double end) {
-  if (end - start >= kFullTurn) return kFullTurn;
-  const double s = normalizedAngle(end - start);
-  return s == 0 ? kFullTurn : s;
-}
 }  // namespace
 
 CrossingPolygon::CrossingPolygon(std::span<const double> xy) {

@@ -12,14 +12,13 @@ double normalizedAngle(double a) {
   return a;
 }
 
-namespace {
-// Sweep from start to end counter-clockwise; equal ends mean the full turn.
 double sweepOf(double start, double end) {
   if (end - start >= kFullTurn) return kFullTurn;
   const double s = normalizedAngle(end - start);
   return s == 0 ? kFullTurn : s;
 }
 
+namespace {
 bool inSweep(double t, double start, double sweep) { return normalizedAngle(t - start) <= sweep; }
 }  // namespace
 

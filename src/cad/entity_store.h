@@ -174,6 +174,8 @@ Box arcBounds(double cx, double cy, double r, double start, double end);
 Box polylineBounds(std::span<const double> v, double width);
 // Angle (or ellipse parameter) brought into [0, 2 pi).
 double normalizedAngle(double a);
+// Sweep from start to end counter-clockwise; equal ends mean the full turn.
+double sweepOf(double start, double end);
 
 inline Box EntityStore::bounds(std::uint32_t id) const {
   const std::uint32_t e = entries[id];

@@ -27,7 +27,6 @@ class SpatialIndex {
   void entityChanged(std::uint32_t id);
   void clear();
   std::size_t bytes() const;
-  std::size_t runCount() const { return runs_.size(); }
 
   struct Run;
 

@@ -31,8 +31,6 @@ class DrawingView : public QWidget {
 
   QPointF toDrawing(const QPointF& pixel) const { return view_.toDrawing(pixel); }
   QPointF toScreen(const QPointF& point) const { return view_.toScreen(point.x(), point.y()); }
-  // The picture as painted last, for checks without a screen.
-  const QImage& renderedImage() const { return cache_; }
   int renderCount() const { return renderCount_; }
 
  signals:
