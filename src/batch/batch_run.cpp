@@ -1,6 +1,7 @@
 #include "batch_run.h"
 
 #include <cmath>
+#include <new>
 #include <optional>
 
 #include "batch_window.h"
@@ -226,6 +227,10 @@ int runBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
   } catch (const UsageError& e) {
     err << prefix << e.message << '\n';
     return kUsage;
+  } catch (const std::bad_alloc&) {
+    // A field within the limits can still outgrow this machine's memory.
+    err << prefix << QStringLiteral("内存不足，未写文件") << '\n';
+    return kWriteFailed;
   }
 }
 

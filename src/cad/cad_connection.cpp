@@ -100,7 +100,7 @@ void CadConnection::Release() {
 }
 
 QString CadConnection::bannerText() {
-  return QStringLiteral("Parvel 导光板网点设计：网点已绘制完成，感谢使用。");
+  return QStringLiteral("Parvel 导光板网点设计 —— 布点参数、网点图形与设计记录，一处完成。");
 }
 
 }  // namespace parvel::cad

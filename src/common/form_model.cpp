@@ -45,7 +45,7 @@ void FormModel::select(const QString& name, int index) {
 void FormModel::setChecked(const QString& name, bool checked) {
   Control& c = mutableControl(name);
   if (c.kind == ControlKind::Radio) {
-    if (!checked) {  // a radio button is cleared only by selecting another
+    if (!checked) {  // clearing raises no click: no rule of the set runs for it
       c.checked = false;
       changed(name);
       return;
