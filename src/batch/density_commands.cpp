@@ -75,17 +75,17 @@ QStringList DensityBatchWindow<SmartLayoutWindow>::captionGroups() const {
 
 template <>
 void DensityBatchWindow<LaserRandomLayoutWindow>::dumpDerived(QTextStream& out) {
-  const std::optional<LaserLayoutSpec>& spec = form_.lastSpec();
-  if (!spec) return;
-  out << "near_coverage=" << floatText(spec->nearCoverage) << '\n'
-      << "far_coverage=" << floatText(spec->farCoverage) << '\n'
-      << "transition=" << spec->transition << '\n'
-      << "coefficient1=" << floatText(spec->coefficient1) << '\n'
-      << "coefficient2=" << spec->coefficient2 << '\n'
-      << "coefficient3=" << floatText(spec->coefficient3) << '\n'
-      << "dot_radius=" << floatText(spec->dotRadius) << '\n'
-      << "length_x=" << floatText(spec->lengthX) << '\n'
-      << "width_y=" << floatText(spec->widthY) << '\n';
+  const std::optional<LaserLayoutSpec>& laserLayout = form_.lastSpec();
+  if (!laserLayout) return;
+  out << "near_coverage=" << floatText(laserLayout->nearCoverage) << '\n'
+      << "far_coverage=" << floatText(laserLayout->farCoverage) << '\n'
+      << "transition=" << laserLayout->transition << '\n'
+      << "coefficient1=" << floatText(laserLayout->coefficient1) << '\n'
+      << "coefficient2=" << laserLayout->coefficient2 << '\n'
+      << "coefficient3=" << floatText(laserLayout->coefficient3) << '\n'
+      << "dot_radius=" << floatText(laserLayout->dotRadius) << '\n'
+      << "length_x=" << floatText(laserLayout->lengthX) << '\n'
+      << "width_y=" << floatText(laserLayout->widthY) << '\n';
 }
 
 template <>

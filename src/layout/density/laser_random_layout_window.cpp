@@ -197,37 +197,37 @@ void LaserRandomLayoutWindow::updateDensityCaption() {
 LaserLayoutSpec LaserRandomLayoutWindow::deriveSpec() {
   refillParams();
   const int last = table_.columnCount() - 1;
-  LaserLayoutSpec spec;
-  spec.nearCoverage = numberOfF(table_.text(2, 1)) / 100.0f;
-  spec.farCoverage = numberOfF(table_.text(1, last)) / 100.0f;
-  spec.transition = checked(kTransition[2]) ? 2 : checked(kTransition[1]) ? 1 : 0;
-  spec.coefficient1 = numberOfF(text(kCoefficient[0]));
-  spec.coefficient2 = wholeNumber(numberOfF(text(kCoefficient[1])));
-  spec.coefficient3 = numberOfF(text(kCoefficient[2]));
-  spec.dotRadius = float(params_[1]) / 2.0f;
-  spec.lengthX = numberOfF(table_.text(0, last));
-  spec.widthY = numberOfF(table_.text(1, 0));
+  LaserLayoutSpec laserLayout;
+  laserLayout.nearCoverage = numberOfF(table_.text(2, 1)) / 100.0f;
+  laserLayout.farCoverage = numberOfF(table_.text(1, last)) / 100.0f;
+  laserLayout.transition = checked(kTransition[2]) ? 2 : checked(kTransition[1]) ? 1 : 0;
+  laserLayout.coefficient1 = numberOfF(text(kCoefficient[0]));
+  laserLayout.coefficient2 = wholeNumber(numberOfF(text(kCoefficient[1])));
+  laserLayout.coefficient3 = numberOfF(text(kCoefficient[2]));
+  laserLayout.dotRadius = float(params_[1]) / 2.0f;
+  laserLayout.lengthX = numberOfF(table_.text(0, last));
+  laserLayout.widthY = numberOfF(table_.text(1, 0));
   if (checked(kRandom)) {
     const float block = 9.0f * (float(params_[1]) + float(params_[5]));
-    spec.lengthX = wholeBlocks(spec.lengthX, block);
-    spec.widthY = wholeBlocks(spec.widthY, block);
+    laserLayout.lengthX = wholeBlocks(laserLayout.lengthX, block);
+    laserLayout.widthY = wholeBlocks(laserLayout.widthY, block);
   }
-  return spec;
+  return laserLayout;
 }
 
 void LaserRandomLayoutWindow::ok(DesignContext& context) {
   lastSpec_.reset();
   if (!pickStart(context)) return;
-  const LaserLayoutSpec spec = deriveSpec();
-  lastSpec_ = spec;
-  if (isZero(spec.widthY) || isZero(spec.lengthX) || isZero(spec.nearCoverage) ||
-      isZero(spec.farCoverage)) {
+  const LaserLayoutSpec laserLayout = deriveSpec();
+  lastSpec_ = laserLayout;
+  if (isZero(laserLayout.widthY) || isZero(laserLayout.lengthX) || isZero(laserLayout.nearCoverage) ||
+      isZero(laserLayout.farCoverage)) {
     lastOkStop_ = OkStop::MissingValues;
     return;
   }
 
   // The placement step goes here, between LaserLayoutSpec and the completion message.
-  if (placeDots) placeDots(LaserPlacement{spec, context.cad.startPoint(), table_, context});
+  if (placeDots) placeDots(LaserPlacement{laserLayout, context.cad.startPoint(), table_, context});
 
   finishOk(context);
 }

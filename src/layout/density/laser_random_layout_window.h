@@ -23,7 +23,7 @@ struct LaserLayoutSpec {
 
 // What the placement step of the OK command receives.
 struct LaserPlacement {
-  const LaserLayoutSpec& spec;
+  const LaserLayoutSpec& laserLayout;
   cad::CadPoint start;
   const ZoneTable& table;
   DesignContext& context;

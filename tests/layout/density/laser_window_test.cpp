@@ -218,7 +218,7 @@ TEST_F(LaserWindow, PlacementStepReceivesSpecStartAndTable) {
   w.placeDots = [&](const LaserPlacement& p) {
     ++calls;
     EXPECT_EQ(p.start, (cad::CadPoint{10, 20, 1}));
-    EXPECT_FLOAT_EQ(p.spec.widthY, 16.0f);
+    EXPECT_FLOAT_EQ(p.laserLayout.widthY, 16.0f);
     EXPECT_EQ(&p.table, &w.table());
     EXPECT_TRUE(cad.ui.messages.empty());  // before the completion message
   };
