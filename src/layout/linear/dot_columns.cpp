@@ -54,7 +54,13 @@ int polygonSides(float number) {
   return int(std::fmax(-1e9f, std::fmin(1e9f, std::trunc(number))));
 }
 
-QString polygonFieldProblem(int sides, long long dots) {
+QString fieldProblem(long long dots, bool pitchNotPositive, int shape, int sides) {
+  if (dots > kMaxLayoutDots)
+    return QStringLiteral("网点数超过%1个，请检查间距和网点区域。").arg(kMaxLayoutDots);
+  if (dots == 0)
+    return pitchNotPositive ? QStringLiteral("Y轴间距必须大于0。")
+                            : QStringLiteral("网点大于网点区域，每一列都放不下一个网点。");
+  if (shape != 3) return {};
   if (sides < 2) return QStringLiteral("正多边形边数小于2，画不出多边形网点。");
   if (dots * sides > kMaxLayoutVertices)
     return QStringLiteral("正多边形网点的顶点总数超过%1个，请检查正多边形边数、间距和网点区域。")

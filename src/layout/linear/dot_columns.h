@@ -30,10 +30,11 @@ double randomOffset(std::mt19937& random, double freeGap);
 // and held within a billion either way, so no entry can overflow it.
 int polygonSides(float number);
 
-// Why a field of `dots` polygons with `sides` sides cannot be drawn, or an
-// empty text: below two sides there is no outline, and too many vertices in
-// all would exhaust memory.
-QString polygonFieldProblem(int sides, long long dots);
+// Why a planned field of `dots` dots cannot be drawn, or an empty text: too
+// many dots, none at all (a Y pitch not above zero, or dots larger than the
+// zone), or polygons below two sides (no outline) or with too many vertices
+// in all (memory).
+QString fieldProblem(long long dots, bool pitchNotPositive, int shape, int sides);
 
 // What shape index 2 means: the linear window's 45-degree bar, or the
 // L-shaped window's rectangle.

@@ -69,15 +69,7 @@ LShapeFieldPlan planLShapeField(const LShapeFieldInput& in) {
     }
   }
 
-  if (plan.dotCount > kMaxLayoutDots) {
-    plan.whyEmpty =
-        QStringLiteral("网点数超过%1个，请检查间距和网点区域。").arg(kMaxLayoutDots);
-  } else if (plan.dotCount == 0) {
-    plan.whyEmpty = pitchNotPositive ? QStringLiteral("Y轴间距必须大于0。")
-                                     : QStringLiteral("网点大于网点区域，每一列都放不下一个网点。");
-  } else if (in.shape == 3) {
-    plan.whyEmpty = polygonFieldProblem(in.sides, plan.dotCount);
-  }
+  plan.whyEmpty = fieldProblem(plan.dotCount, pitchNotPositive, in.shape, in.sides);
   return plan;
 }
 
