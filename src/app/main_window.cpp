@@ -15,6 +15,7 @@
 #include "gui/dialog_interaction.h"
 #include "menu_builder.h"
 #include "size_rule.h"
+#include "window_placement.h"
 
 namespace parvel {
 
@@ -162,6 +163,9 @@ void MainWindow::openDesignWindow(const QString& name) {
   if (!window) {
     window = factory(context_, this);
     if (!window) return;
+    window->adjustSize();
+    window->move(designWindowPlace(frameGeometry(), window->frameGeometry().size(),
+                                   screen()->availableGeometry()));
   }
   window->show();
   window->raise();
