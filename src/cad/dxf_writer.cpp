@@ -446,8 +446,10 @@ void writeEntities(Out& o, const Drawing& d) {
   o.lit("  0\nENDSEC\n");
 }
 
-void dictionaryHead(Out& o, unsigned h, unsigned owner) {
-  o.text(0, "DICTIONARY");
+// An object's type, handle, and its owner both as reactor and as owner (the
+// root dictionary, owned by nothing, has no reactor).
+void objectHead(Out& o, const char* type, unsigned h, unsigned owner) {
+  o.text(0, type);
   o.handle(5, h);
   if (owner) {
     o.text(102, "{ACAD_REACTORS");
@@ -455,6 +457,10 @@ void dictionaryHead(Out& o, unsigned h, unsigned owner) {
     o.text(102, "}");
   }
   o.handle(330, owner);
+}
+
+void dictionaryHead(Out& o, unsigned h, unsigned owner) {
+  objectHead(o, "DICTIONARY", h, owner);
   o.text(100, "AcDbDictionary");
   o.whole(281, 1);
 }
@@ -465,12 +471,7 @@ void entry(Out& o, const char* name, unsigned h) {
 }
 
 void layout(Out& o, unsigned h, const char* name, int order, unsigned blockRecord, bool model) {
-  o.text(0, "LAYOUT");
-  o.handle(5, h);
-  o.text(102, "{ACAD_REACTORS");
-  o.handle(330, hLayoutDict);
-  o.text(102, "}");
-  o.handle(330, hLayoutDict);
+  objectHead(o, "LAYOUT", h, hLayoutDict);
   o.text(100, "AcDbPlotSettings");
   o.text(1, "");
   o.text(2, "none_device");
@@ -529,31 +530,16 @@ void writeObjects(Out& o) {
 
   dictionaryHead(o, hPlotSettingsDict, hRootDict);
 
-  o.text(0, "ACDBDICTIONARYWDFLT");
-  o.handle(5, hPlotStyleDict);
-  o.text(102, "{ACAD_REACTORS");
-  o.handle(330, hRootDict);
-  o.text(102, "}");
-  o.handle(330, hRootDict);
+  objectHead(o, "ACDBDICTIONARYWDFLT", hPlotStyleDict, hRootDict);
   o.text(100, "AcDbDictionary");
   o.whole(281, 1);
   entry(o, "Normal", hPlotStyleNormal);
   o.text(100, "AcDbDictionaryWithDefault");
   o.handle(340, hPlotStyleNormal);
 
-  o.text(0, "ACDBPLACEHOLDER");
-  o.handle(5, hPlotStyleNormal);
-  o.text(102, "{ACAD_REACTORS");
-  o.handle(330, hPlotStyleDict);
-  o.text(102, "}");
-  o.handle(330, hPlotStyleDict);
+  objectHead(o, "ACDBPLACEHOLDER", hPlotStyleNormal, hPlotStyleDict);
 
-  o.text(0, "MLINESTYLE");
-  o.handle(5, hMlineStyleStandard);
-  o.text(102, "{ACAD_REACTORS");
-  o.handle(330, hMlineStyleDict);
-  o.text(102, "}");
-  o.handle(330, hMlineStyleDict);
+  objectHead(o, "MLINESTYLE", hMlineStyleStandard, hMlineStyleDict);
   o.text(100, "AcDbMlineStyle");
   o.text(2, "Standard");
   o.whole(70, 0);
