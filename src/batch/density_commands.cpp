@@ -2,7 +2,7 @@
 
 #include "batch_window.h"
 #include "common/scripted_interaction.h"
-#include "layout/density/grid_csv.h"
+#include "common/grid/grid_csv.h"
 #include "layout/density/laser_random_layout_window.h"
 #include "layout/density/smart_layout_window.h"
 

@@ -7,8 +7,8 @@
 #include <QHash>
 #include <functional>
 
-#include "grid_csv.h"
-#include "grid_edit_menu.h"
+#include "common/grid/grid_csv.h"
+#include "common/grid/grid_edit_menu.h"
 #include "layout/design_form.h"
 #include "zone_table.h"
 

@@ -2,7 +2,7 @@
 // The zone table of the density windows: row 0 holds X distances from the
 // light-entry edge, column 0 the Y of the plate edges, LED centres and the
 // midpoints between LEDs; body cells hold coverage (%) or diameters (mm).
-#include "grid_model.h"
+#include "common/grid/grid_model.h"
 #include "layout/layout_params.h"
 
 namespace parvel {

@@ -1,10 +1,10 @@
-#include "layout/density/grid_csv.h"
+#include "common/grid/grid_csv.h"
 
 #include <gtest/gtest.h>
 
 #include "common/scripted_interaction.h"
-#include "grid_test_util.h"
-#include "layout/density/csv_codec.h"
+#include "common/grid_test_util.h"
+#include "common/grid/csv_codec.h"
 #include "layout/density/zone_table.h"
 
 using namespace parvel;

@@ -1,8 +1,8 @@
-#include "layout/density/grid_edit_menu.h"
+#include "common/grid/grid_edit_menu.h"
 
 #include <gtest/gtest.h>
 
-#include "grid_test_util.h"
+#include "common/grid_test_util.h"
 #include "layout/density/zone_table.h"
 
 using namespace parvel;

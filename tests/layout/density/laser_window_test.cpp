@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "density_test_cad.h"
-#include "grid_test_util.h"
+#include "common/grid_test_util.h"
 
 using namespace parvel;
 using parvel::testing::fillRows;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "density_test_cad.h"
-#include "grid_test_util.h"
+#include "common/grid_test_util.h"
 
 using namespace parvel;
 using parvel::testing::rowsOf;

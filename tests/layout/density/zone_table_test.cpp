@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "grid_test_util.h"
+#include "common/grid_test_util.h"
 
 using namespace parvel;
 using parvel::testing::rowsOf;

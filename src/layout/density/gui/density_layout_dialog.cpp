@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "grid_widget_binding.h"
+#include "gui/grid_widget_binding.h"
 #include "layout/density/laser_random_layout_window.h"
 #include "layout/density/smart_layout_window.h"
 #include "shape_sketch.h"

@@ -1,12 +1,12 @@
 #pragma once
-// Helpers shared by the density tests.
+// Helpers for tests of grids.
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "layout/density/grid_model.h"
+#include "common/grid/grid_model.h"
 
 namespace parvel::testing {
 

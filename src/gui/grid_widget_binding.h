@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QTableWidget>
 
-#include "layout/density/grid_model.h"
+#include "common/grid/grid_model.h"
 
 namespace parvel {
 
