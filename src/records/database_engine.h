@@ -14,8 +14,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QSqlQuery;
 
 namespace parvel::records {
 
@@ -72,6 +75,7 @@ class Connection {
 struct FieldInfo {
   QString name;
   int type = kFieldText;
+  bool key = false;  // the row key the engine assigns
 };
 
 class Recordset {
@@ -137,8 +141,6 @@ class Recordset {
  private:
   bool loadRows(const QString& where, const QVariantList& values);
   bool parseCriteria(const QString& criteria, QString* where, QVariant* value) const;
-  bool matches(const std::vector<QVariant>& row, const QString& criteria) const;
-  QVariant converted(int index, const QVariant& value) const;
 
   Connection* connection_ = nullptr;
   QString table_;
@@ -152,7 +154,17 @@ class Recordset {
   std::vector<std::optional<QVariant>> pending_;
   bool adding_ = false;
   QString lastError_;
+  // The last insert statement, kept prepared: a save adds thousands of rows
+  // with the same fields.
+  std::shared_ptr<QSqlQuery> insertQuery_;
+  QString insertSql_;
 };
+
+// A value converted for a field of the given type as the engine stores it: a
+// numeric text as its number, an empty text as no value, a date text
+// ("2010年3月5日", "2010-3-5") as that date. None when it cannot be converted
+// (a text that is no number for a number field, say).
+std::optional<QVariant> valueForField(int type, const QVariant& value);
 
 // Reads a stored date value (text as the engine keeps it) back as a date.
 QDateTime storedDate(const QVariant& value);

@@ -49,4 +49,12 @@ struct CompactFaults {
 int CompactDesignDatabase(const QString& path, const QString& password, bool passwordInSource,
                           const CompactFaults* faults = nullptr);
 
+// Replaces every row of the table by the grid's data rows (row 0 is the
+// header; grid column j - 1 goes to field j). The compaction runs first; the
+// rows are deleted and added again in one transaction, so a failure half-way
+// leaves the stored rows as they were and shows the engine's error. False
+// when nothing was saved.
+bool SaveTableFromGrid(Interaction& ui, const GridModel& grid, DesignDatabase& db,
+                       const QString& table);
+
 }  // namespace parvel::records
