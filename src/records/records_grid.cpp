@@ -85,6 +85,22 @@ void HighlightCurrentRow(GridModel& grid) {
   if (row >= 0) grid.setBlockBackground(row, row, 0, columns - 1, grid.headerBackground());
 }
 
+QString recordsMenuCaption() { return QStringLiteral("表格1右键菜单"); }
+
+const std::vector<RecordsMenuEntry>& recordsMenuEntries() {
+  using I = RecordsMenuItem;
+  static const std::vector<RecordsMenuEntry> entries = {
+      {QStringLiteral("添加记录"), I::Add},       {QStringLiteral("插入记录"), I::Insert},
+      {QStringLiteral("删除记录"), I::Delete},    {{}, std::nullopt},
+      {QStringLiteral("复制记录"), I::Copy},      {QStringLiteral("粘贴记录"), I::Paste},
+      {{}, std::nullopt},                         {QStringLiteral("保存数据"), I::Save},
+      {QStringLiteral("导出数据"), I::Export},    {QStringLiteral("导入数据"), I::Import},
+      {{}, std::nullopt},                         {QStringLiteral("导出订单"), I::ExportOrder},
+      {QStringLiteral("打印订单"), I::PrintOrder},
+  };
+  return entries;
+}
+
 CopiedRowRange& copiedRowRange() {
   static CopiedRowRange range;
   return range;

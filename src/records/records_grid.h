@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "common/grid/grid_model.h"
 #include "common/interaction.h"
@@ -86,6 +88,17 @@ class RecordsGrid {
   int selectionFirst_ = -1;
   int selectionLast_ = -1;
 };
+
+// "表格1右键菜单", the records grid's right-button menu, in order; an entry
+// without an item is a separator. The window runs export and import; the two
+// order entries have no action.
+enum class RecordsMenuItem { Add, Insert, Delete, Copy, Paste, Save, Export, Import, ExportOrder, PrintOrder };
+struct RecordsMenuEntry {
+  QString text;
+  std::optional<RecordsMenuItem> item;
+};
+QString recordsMenuCaption();
+const std::vector<RecordsMenuEntry>& recordsMenuEntries();
 
 // What "复制记录" remembered: the grid and its rows. It outlives the window;
 // when the window closes, the copied rows' texts are kept so a paste into
