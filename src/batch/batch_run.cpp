@@ -7,8 +7,7 @@
 #include "batch_window.h"
 #include "cad/cad_connection.h"
 #include "cad/dxf_writer.h"
-#include "cad/headless_host.h"
-#include "common/scripted_interaction.h"
+#include "layout/headless_session.h"
 #include "layout/design_run.h"
 #include "layout/random_source.h"
 
@@ -186,15 +185,12 @@ int runBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
 
     // A drawing application without a screen: the point prompt is answered
     // with --start, every question with its first button (OK).
-    ScriptedInteraction ui;
-    cad::HeadlessHost host;
-    host.points.push_back(options.start);
-    cad::Application application(&host);
-    application.documents()->Add();
-    cad::CadConnection connection;
-    connection.ConnectCad(ui, [&application] { return &application; });
-    LayoutParams params;
-    DesignContext context{connection, params, ui};
+    HeadlessSession session;
+    session.host.points.push_back(options.start);
+    ScriptedInteraction& ui = session.ui;
+    cad::CadConnection& connection = session.cad;
+    LayoutParams& params = session.params;
+    DesignContext& context = session.context;
 
     DesignForm& form = window->form();
     for (const auto& [name, text] : options.sets) applySet(form, name, text);
