@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 
+#include "batch_support.h"
 #include "batch_window.h"
 #include "cad/cad_connection.h"
 #include "cad/dxf_writer.h"
@@ -14,13 +15,12 @@
 namespace parvel::batch {
 namespace {
 
-constexpr int kWriteFailed = 1;
-constexpr int kUsage = 2;
-
 const char* const kUsageText =
     "用法: parvel-batch COMMAND [--set CONTROL=TEXT]... [--start X,Y[,Z]] [--seed N]\n"
     "                   [--import-table FILE.csv] [--dump-fields] [--dump-table]\n"
-    "                   [--dump-params] [-o OUT.dxf]\n";
+    "                   [--dump-params] [-o OUT.dxf]\n"
+    "       parvel-batch smart [--set ...] --db FILE --capture NAME [--today YYYY-MM-DD]\n"
+    "       parvel-batch records --db FILE [--today YYYY-MM-DD] STEP...\n";
 
 struct Options {
   QString command;
@@ -32,11 +32,9 @@ struct Options {
   bool dumpFields = false;
   bool dumpTable = false;
   bool dumpParams = false;
-};
-
-// A usage error: the message goes to stderr, the status is 2.
-struct UsageError {
-  QString message;
+  QString database;
+  std::optional<QString> capture;
+  QDate today = QDate::currentDate();
 };
 
 QString commandNames() {
@@ -101,6 +99,15 @@ Options parseOptions(const QStringList& args) {
       if (!o.importTable.isEmpty()) throw UsageError{QStringLiteral("--import-table 只能给出一次")};
       o.importTable = value();
       if (o.importTable.isEmpty()) throw UsageError{QStringLiteral("--import-table 需要文件名")};
+    } else if (option == QLatin1String("--db")) {
+      if (!o.database.isEmpty()) throw UsageError{QStringLiteral("--db 只能给出一次")};
+      o.database = value();
+      if (o.database.isEmpty()) throw UsageError{QStringLiteral("--db 需要文件名")};
+    } else if (option == QLatin1String("--capture")) {
+      if (o.capture) throw UsageError{QStringLiteral("--capture 只能给出一次")};
+      o.capture = value();
+    } else if (option == QLatin1String("--today")) {
+      o.today = parseDateOption(option, value());
     } else if (option == QLatin1String("--dump-fields")) {
       o.dumpFields = true;
     } else if (option == QLatin1String("--dump-table")) {
@@ -111,6 +118,8 @@ Options parseOptions(const QStringList& args) {
       throw UsageError{QStringLiteral("未知选项“%1”\n").arg(option) + kUsageText};
     }
   }
+  if (o.capture && o.database.isEmpty())
+    throw UsageError{QStringLiteral("--capture 需要 --db 指明数据库文件")};
   if (o.dumpParams && o.output.isEmpty())
     throw UsageError{QStringLiteral("--dump-params 打印确定命令填写的参数，需要同时给出 -o")};
   return o;
@@ -169,6 +178,7 @@ void dumpFields(const FormModel& form, const QStringList& captionGroups, QTextSt
 
 int runBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
   const QString prefix = QStringLiteral("parvel-batch: ");
+  if (!arguments.isEmpty() && arguments[0] == u"records") return runRecords(arguments.mid(1), out, err);
   try {
     const Options options = parseOptions(arguments);
     const BatchCommand* command = nullptr;
@@ -198,6 +208,18 @@ int runBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
       QString error;
       if (!window->importTable(options.importTable, context, &error))
         throw UsageError{QStringLiteral("不能导入“%1”：%2").arg(options.importTable, error)};
+    }
+    if (options.capture) {
+      if (!window->supportsCapture())
+        throw UsageError{QStringLiteral("%1 窗口没有“设计数据入库”").arg(options.command)};
+      session.database.path = options.database;
+      const std::size_t shown = ui.messages.size();
+      const bool stored = window->captureRecord(session, *options.capture, options.today);
+      printMessages(ui, shown, err);
+      if (!stored) {
+        err << prefix << QStringLiteral("设计记录未能写入“%1”").arg(options.database) << '\n';
+        return kWriteFailed;
+      }
     }
     if (options.dumpFields) dumpFields(form, window->captionGroups(), out);
     if (options.dumpTable)
