@@ -63,11 +63,17 @@ T parseLeading(QStringView text) {
   return value;
 }
 
+// As printf's "%.*g" writes it (to_chars is specified to match), without
+// printf's cost: grids of a hundred thousand records write millions.
 QString shortestWithDigits(double value, int digits) {
   if (value == 0) return QStringLiteral("0");
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*g", digits, value);
-  return QString::fromLatin1(buf);
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+  if (r.ec != std::errc()) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+    return QString::fromLatin1(buf);
+  }
+  return QString::fromLatin1(buf, r.ptr - buf);
 }
 
 }  // namespace

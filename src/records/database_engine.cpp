@@ -50,6 +50,22 @@ QDateTime storedDate(const QVariant& value) {
   if (value.typeId() == QMetaType::QDateTime) return value.toDateTime();
   if (value.typeId() == QMetaType::QDate) return value.toDate().startOfDay();
   const QString text = value.toString();
+  // The stored form, read by hand: loading a large table reads one per record.
+  if (text.size() == 19 && text[4] == u'-' && text[7] == u'-' && text[10] == u' ' &&
+      text[13] == u':' && text[16] == u':') {
+    auto number = [&](int from, int length) {
+      int n = 0;
+      for (int i = from; i < from + length; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        n = n * 10 + (c - u'0');
+      }
+      return n;
+    };
+    const QDate day(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (day.isValid() && time.isValid()) return QDateTime(day, time);
+  }
   QDateTime when = QDateTime::fromString(text, QString::fromLatin1(kDateFormat));
   if (!when.isValid()) when = QDateTime::fromString(text, Qt::ISODate);
   return when;
@@ -238,7 +254,7 @@ bool Recordset::open(Connection& connection, const QString& table) {
 
 void Recordset::close() {
   insertQuery_.reset();
-  insertSql_.clear();
+  insertFields_.clear();
   connection_ = nullptr;
   table_.clear();
   fields_.clear();
@@ -252,16 +268,16 @@ void Recordset::close() {
 bool Recordset::loadRows(const QString& where, const QVariantList& values) {
   rowIds_.clear();
   rows_.clear();
+  rowsLoaded_ = false;
   pending_.clear();
   adding_ = false;
   current_ = -1;
+  where_ = where;
+  whereValues_ = values;
   QSqlQuery query(QSqlDatabase::database(connection_->connectionName(), false));
   query.setForwardOnly(true);
-  QStringList columns;
-  for (const FieldInfo& f : fields_) columns << quoted(f.name);
-  const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid")
-                          .arg(columns.join(u','), quoted(table_),
-                               where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+  const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY rowid")
+                          .arg(quoted(table_), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
   if (!query.prepare(sql)) {
     lastError_ = query.lastError().text();
     return false;
@@ -271,15 +287,48 @@ bool Recordset::loadRows(const QString& where, const QVariantList& values) {
     lastError_ = query.lastError().text();
     return false;
   }
-  const int n = int(fields_.size());
-  while (query.next()) {
-    rowIds_.push_back(query.value(0).toLongLong());
-    std::vector<QVariant> row(n);
-    for (int i = 0; i < n; ++i) row[i] = query.value(i + 1);
-    rows_.push_back(std::move(row));
-  }
-  current_ = rows_.empty() ? -1 : 0;
+  while (query.next()) rowIds_.push_back(query.value(0).toLongLong());
+  current_ = rowIds_.empty() ? -1 : 0;
   return true;
+}
+
+// The values of the visible rows are read on the first read of a value, in
+// one query: a save that deletes every row never reads them.
+bool Recordset::ensureRows() const {
+  if (rowsLoaded_) return true;
+  rowsLoaded_ = true;
+  rows_.clear();
+  rows_.reserve(rowIds_.size());
+  QSqlQuery query(QSqlDatabase::database(connection_->connectionName(), false));
+  query.setForwardOnly(true);
+  QStringList columns;
+  for (const FieldInfo& f : fields_) columns << quoted(f.name);
+  const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid")
+                          .arg(columns.join(u','), quoted(table_),
+                               where_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where_);
+  bool ok = query.prepare(sql);
+  for (const QVariant& v : whereValues_) query.addBindValue(v);
+  ok = ok && query.exec();
+  const int n = int(fields_.size());
+  size_t k = 0;
+  while (ok && query.next() && k < rowIds_.size()) {
+    // Rows are matched by key, so a row removed meanwhile by another
+    // connection leaves its place empty rather than shifting the others.
+    const qint64 id = query.value(0).toLongLong();
+    while (k < rowIds_.size() && rowIds_[k] < id) {
+      rows_.emplace_back(n);
+      ++k;
+    }
+    if (k < rowIds_.size() && rowIds_[k] == id) {
+      std::vector<QVariant> row(n);
+      for (int i = 0; i < n; ++i) row[i] = query.value(i + 1);
+      rows_.push_back(std::move(row));
+      ++k;
+    }
+  }
+  while (rows_.size() < rowIds_.size()) rows_.emplace_back(n);
+  if (!ok) lastError_ = query.lastError().text();
+  return ok;
 }
 
 bool Recordset::parseCriteria(const QString& criteria, QString* where, QVariant* value) const {
@@ -319,6 +368,7 @@ bool Recordset::setFilter(const QString& criteria) {
     lastError_ = QStringLiteral("无法识别的条件：") + criteria;
     rowIds_.clear();
     rows_.clear();
+    rowsLoaded_ = true;
     current_ = -1;
     return false;
   }
@@ -389,7 +439,8 @@ QVariant Recordset::value(int index) const {
   if (index < 0 || index >= fieldCount()) return {};
   if (!pending_.empty() && pending_[index]) return *pending_[index];
   if (adding_ || atEnd()) return {};
-  return rows_[current_][index];
+  ensureRows();
+  return rows_[size_t(current_)][size_t(index)];
 }
 
 QVariant Recordset::value(const QString& name) const { return value(fieldIndex(name)); }
@@ -428,7 +479,6 @@ bool Recordset::update() {
     if (!adding_) return true;
     pending_.assign(fields_.size(), std::nullopt);
   }
-  QStringList names;
   QVariantList values;
   std::vector<int> written;
   for (int i = 0; i < fieldCount(); ++i) {
@@ -438,30 +488,33 @@ bool Recordset::update() {
       lastError_ = QStringLiteral("字段%1的值“%2”类型不符").arg(fields_[i].name, pending_[i]->toString());
       return false;
     }
-    names << quoted(fields_[i].name);
     values << *stored;
     written.push_back(i);
   }
-  const QSqlDatabase db = QSqlDatabase::database(connection_->connectionName(), false);
+  auto namesOf = [&] {
+    QStringList names;
+    for (int i : written) names << quoted(fields_[i].name);
+    return names;
+  };
   if (adding_) {
-    QString sql;
-    if (names.isEmpty()) {
-      sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table_));
-    } else {
-      QStringList marks;
-      for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-      sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(quoted(table_), names.join(u','), marks.join(u','));
-    }
-    if (!insertQuery_ || sql != insertSql_) {
-      insertQuery_ = std::make_shared<QSqlQuery>(db);
-      insertSql_.clear();
+    if (!insertQuery_ || written != insertFields_) {
+      QString sql;
+      if (written.empty()) {
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table_));
+      } else {
+        QStringList marks;
+        for (size_t i = 0; i < written.size(); ++i) marks << QStringLiteral("?");
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoted(table_), namesOf().join(u','), marks.join(u','));
+      }
+      insertQuery_ = std::make_shared<QSqlQuery>(QSqlDatabase::database(connection_->connectionName(), false));
+      insertFields_.clear();
       if (!insertQuery_->prepare(sql)) {
         lastError_ = insertQuery_->lastError().text();
         insertQuery_.reset();
         return false;
       }
-      insertSql_ = sql;
+      insertFields_ = written;
     }
     for (qsizetype i = 0; i < values.size(); ++i) insertQuery_->bindValue(int(i), values[i]);
     if (!insertQuery_->exec()) {
@@ -475,12 +528,12 @@ bool Recordset::update() {
     for (int i = 0; i < fieldCount(); ++i)
       if (fields_[i].key) row[i] = id;
     rowIds_.push_back(id);
-    rows_.push_back(std::move(row));
+    if (rowsLoaded_) rows_.push_back(std::move(row));
     current_ = recordCount() - 1;
   } else {
-    QSqlQuery query(db);
+    QSqlQuery query(QSqlDatabase::database(connection_->connectionName(), false));
     QStringList sets;
-    for (const QString& n : names) sets << n + QStringLiteral("=?");
+    for (const QString& n : namesOf()) sets << n + QStringLiteral("=?");
     if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
                            .arg(quoted(table_), sets.join(u',')))) {
       lastError_ = query.lastError().text();
@@ -492,7 +545,8 @@ bool Recordset::update() {
       lastError_ = query.lastError().text();
       return false;
     }
-    for (size_t k = 0; k < written.size(); ++k) rows_[current_][written[k]] = values[qsizetype(k)];
+    if (rowsLoaded_)
+      for (size_t k = 0; k < written.size(); ++k) rows_[size_t(current_)][size_t(written[k])] = values[qsizetype(k)];
   }
   pending_.clear();
   adding_ = false;
@@ -507,6 +561,7 @@ bool Recordset::deleteAll() {
   }
   rowIds_.clear();
   rows_.clear();
+  rowsLoaded_ = true;
   pending_.clear();
   adding_ = false;
   current_ = -1;

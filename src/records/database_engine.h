@@ -140,24 +140,29 @@ class Recordset {
 
  private:
   bool loadRows(const QString& where, const QVariantList& values);
+  bool ensureRows() const;
   bool parseCriteria(const QString& criteria, QString* where, QVariant* value) const;
 
   Connection* connection_ = nullptr;
   QString table_;
   std::vector<FieldInfo> fields_;
-  // The visible rows in order, read once per open or filter: the windows
-  // walk every row, and one query beats one per row by far.
+  // The visible rows' keys in order, read at open and at every filter; their
+  // values all at once when first read (the windows walk every row, and one
+  // query beats one per row by far).
   std::vector<qint64> rowIds_;
-  std::vector<std::vector<QVariant>> rows_;
+  QString where_;
+  QVariantList whereValues_;
+  mutable std::vector<std::vector<QVariant>> rows_;
+  mutable bool rowsLoaded_ = false;
   int current_ = -1;
   // Pending writes to the current (or the new) row.
   std::vector<std::optional<QVariant>> pending_;
   bool adding_ = false;
-  QString lastError_;
+  mutable QString lastError_;
   // The last insert statement, kept prepared: a save adds thousands of rows
   // with the same fields.
   std::shared_ptr<QSqlQuery> insertQuery_;
-  QString insertSql_;
+  std::vector<int> insertFields_;
 };
 
 // A value converted for a field of the given type as the engine stores it: a

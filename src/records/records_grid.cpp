@@ -165,7 +165,9 @@ void RecordsGrid::applyPresentation() {
 }
 
 void RecordsGrid::applyTextColour() {
+  if (colouredRevision_ == grid_.layoutRevision()) return;  // every row still has it
   grid_.setBlockForeground(1, lastRow(), kFirstInputColumn, kLastInputColumn, kInputTextColour);
+  colouredRevision_ = grid_.layoutRevision();
 }
 
 void RecordsGrid::applyCreationRules() {
@@ -180,7 +182,17 @@ void RecordsGrid::moveCursor(int row, int column) {
 }
 
 void RecordsGrid::cursorMoved() {
-  HighlightCurrentRow(grid_);
+  if (highlightRevision_ == grid_.layoutRevision()) {
+    // Only the old and the new cursor row differ from a full repaint.
+    const int columns = grid_.columnCount();
+    if (highlightedRow_ >= 1) grid_.setBlockBackground(highlightedRow_, highlightedRow_, 0, columns - 1, QColor());
+    const int row = grid_.cursorRow();
+    if (row >= 0) grid_.setBlockBackground(row, row, 0, columns - 1, grid_.headerBackground());
+  } else {
+    HighlightCurrentRow(grid_);
+  }
+  highlightedRow_ = grid_.cursorRow();
+  highlightRevision_ = grid_.layoutRevision();
   if (grid_.cursorColumn() == kLayoutTypeColumn) {
     listItems_ = kLayoutTypes;
     if (grid_.columnKind(kLayoutTypeColumn) != ColumnKind::List)
@@ -292,7 +304,7 @@ void RecordsGrid::addRecord() {
   grid_.setRowCount(grid_.rowCount() + 1);
   FillNewRecordDefaults(lastRow());
   applyPresentation();
-  HighlightCurrentRow(grid_);
+  cursorMoved();
 }
 
 void RecordsGrid::insertRecord() {

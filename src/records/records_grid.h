@@ -83,6 +83,13 @@ class RecordsGrid {
  private:
   void cursorMoved();
 
+  // What the formatting last did, so an edit in a grid of many records
+  // repaints one row instead of all of them (unless rows moved since).
+  static constexpr quint64 kNever = ~quint64(0);
+  quint64 colouredRevision_ = kNever;
+  quint64 highlightRevision_ = kNever;
+  int highlightedRow_ = -1;
+
   GridModel grid_;
   QStringList listItems_;
   int selectionFirst_ = -1;

@@ -203,6 +203,7 @@ std::vector<QStringList> GridModel::texts() const {
 }
 
 void GridModel::layoutChanged() {
+  ++layoutRevision_;
   if (cursorRow_ >= rows_) cursorRow_ = rows_ - 1;
   if (cursorColumn_ >= columns_) cursorColumn_ = columns_ - 1;
   if (onLayoutChanged) onLayoutChanged();

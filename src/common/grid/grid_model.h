@@ -90,6 +90,10 @@ class GridModel : public CsvGrid {
   int cursorColumn() const { return cursorColumn_; }
   void setCursor(int row, int column);
 
+  // Counts changes of shape, widths and kinds; a reader that formatted the
+  // grid can tell whether rows moved since.
+  quint64 layoutRevision() const { return layoutRevision_; }
+
   // Every row's texts, for dumps and tests.
   std::vector<QStringList> texts() const;
 
@@ -116,6 +120,7 @@ class GridModel : public CsvGrid {
   QColor headerBackground_ = defaultHeaderBackground();
   int cursorRow_ = -1;
   int cursorColumn_ = -1;
+  quint64 layoutRevision_ = 0;
 };
 
 }  // namespace parvel
