@@ -95,8 +95,8 @@ void DensityLayoutDialog::controlChanged(const QString& name) {
   DensityLayoutForm& f = form();
   if (name == DensityLayoutForm::kPicture) {
     if (auto* picture = findChild<QLabel*>(name)) {
-      const QSize size = picture->size().isEmpty() ? QSize(128, 128) : picture->size();
-      picture->setPixmap(shapeSketch(f.text(name), size));
+      const QSize size = picture->contentsRect().isEmpty() ? QSize(128, 128) : picture->contentsRect().size();
+      picture->setPixmap(shapeSketch(f.text(name), size, sketchLabels(f)));
     }
   } else if (name == kNoteLabel) {
     // The note's line breaks are CR LF; a label wants LF alone.
@@ -126,12 +126,12 @@ void DensityLayoutDialog::setStayOnTop(bool onTop) {
 
 QWidget* createLaserRandomLayoutWindow(DesignContext& context, QWidget* parent) {
   return new DensityLayoutDialog(std::make_unique<LaserRandomLayoutWindow>(context.params),
-                                 QRect(8, 20, 249, 192), QSize(589, 444), context, parent);
+                                 QRect(8, 24, 249, 184), QSize(589, 444), context, parent);
 }
 
 QWidget* createSmartLayoutWindow(DesignContext& context, QWidget* parent) {
   return new DensityLayoutDialog(std::make_unique<SmartLayoutWindow>(context.params),
-                                 QRect(8, 94, 249, 220), QSize(589, 360), context, parent);
+                                 QRect(8, 98, 249, 216), QSize(589, 360), context, parent);
 }
 
 }  // namespace parvel
