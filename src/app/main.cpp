@@ -13,6 +13,7 @@
 #include "cad/gui/cad_window.h"
 #include "console_interaction.h"
 #include "gui/dialog_interaction.h"
+#include "gui/qt_translations.h"
 #include "main_window.h"
 #include "process_state.h"
 #include "single_instance.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Parvel"));
   QApplication::setWindowIcon(parvelIcon());
+  installQtTranslations(app);
   // The main window may sit in the tray and the drawing window may be
   // closed on its own; the process ends only through the exit sequence.
   QApplication::setQuitOnLastWindowClosed(false);

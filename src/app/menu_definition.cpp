@@ -23,6 +23,12 @@ MenuItem disabled(MenuItem m) {
   return m;
 }
 
+// A submenu that opens on its entries, every one of them disabled.
+MenuItem entriesDisabled(MenuItem m) {
+  for (MenuItem& child : m.items) child = disabled(std::move(child));
+  return m;
+}
+
 MenuItem separator() {
   MenuItem m;
   m.separator = true;
@@ -81,7 +87,7 @@ std::vector<MenuItem> buildDefinition() {
   })));
 
   menus.push_back(hidden(submenu("实用工具(&T)", {
-      disabled(submenu("网点数据转换(&A)", {
+      entriesDisabled(submenu("网点数据转换(&A)", {
           item("网点数据TXT文本导出(&D)"),
           submenu("LightTools文本导出(&F)", {
               item("半球型网点导出(&A)"),

@@ -64,6 +64,12 @@ void DesignWindow::completeSetup() {
     connect(cancel, &QPushButton::clicked, this, [this] { model_->cancel(); });
 }
 
+void DesignWindow::fixSize(const QSize& size) {
+  layout()->setContentsMargins(0, 0, 0, 0);
+  formArea_->setFixedSize(size);
+  setFixedSize(size);
+}
+
 void DesignWindow::runOk() { model_->ok(context_); }
 
 void DesignWindow::reject() { model_->cancel(); }

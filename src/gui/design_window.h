@@ -38,6 +38,9 @@ class DesignWindow : public QDialog {
 
  protected:
   void completeSetup();
+  // A window whose controls stand at fixed places: the form fills the
+  // window, which the designer can neither resize nor maximise.
+  void fixSize(const QSize& size);
   void reject() override;  // Esc: the model's Cancel
   void closeEvent(QCloseEvent* event) override;
 

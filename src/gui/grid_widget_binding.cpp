@@ -9,6 +9,11 @@ GridWidgetBinding::GridWidgetBinding(GridModel& model, QTableWidget* table)
     : QObject(table), model_(&model), table_(table) {
   table_->horizontalHeader()->hide();
   table_->verticalHeader()->hide();
+  // Rows as high as their text, not the style's roomy default: a zone table
+  // of eight rows then shows whole in its window.
+  const int rowHeight = table_->fontMetrics().height() + 6;
+  table_->verticalHeader()->setMinimumSectionSize(rowHeight);
+  table_->verticalHeader()->setDefaultSectionSize(rowHeight);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);

@@ -68,7 +68,7 @@ const char* const kExpectedMenus[][2] = {
      "----\n"
      "网点设计管理(&K)\n"},
     {"实用工具(&T)",
-     "网点数据转换(&A) [disabled]\n"
+     "网点数据转换(&A)\n"
      "  网点数据TXT文本导出(&D) [disabled]\n"
      "  LightTools文本导出(&F) [disabled]\n"
      "    半球型网点导出(&A) [disabled]\n"

@@ -1,10 +1,13 @@
 #include "gui/dialog_interaction.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include "gui/qt_translations.h"
 
 using namespace parvel;
 
@@ -46,4 +49,21 @@ TEST(DialogInteraction, MessageBoxesShowChineseButtonsAndAnswerTheOnePressed) {
     expected.sort();
     EXPECT_EQ(seen, expected);
   }
+}
+
+// Qt's own buttons follow the program's language once the translations are in.
+TEST(DialogInteraction, FileDialogsSpeakChinese) {
+  std::unique_ptr<QTranslator> translations(installQtTranslations(*qApp));
+  ASSERT_NE(translations, nullptr) << "Qt's Chinese translations are not installed";
+  QStringList seen;
+  QTimer::singleShot(0, [&seen] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) seen << b->text();
+    dialog->reject();
+  });
+  DialogInteraction ui;
+  EXPECT_EQ(ui.openFileName({"导入表格", "CSV文件 (*.csv)", "csv", {}}), std::nullopt);
+  EXPECT_TRUE(seen.contains("取消")) << seen.join(' ').toStdString();
+  EXPECT_FALSE(seen.contains("Cancel"));
 }

@@ -2,6 +2,7 @@
 // Readable failure output for Qt values in GoogleTest.
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -13,6 +14,7 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
   *os << '}';
 }
 inline void PrintTo(const QPoint& p, std::ostream* os) { *os << '(' << p.x() << ", " << p.y() << ')'; }
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << 'x' << s.height(); }
 inline void PrintTo(const QRect& r, std::ostream* os) {
   *os << '(' << r.x() << ", " << r.y() << ' ' << r.width() << 'x' << r.height() << ')';
 }

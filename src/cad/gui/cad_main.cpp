@@ -7,6 +7,7 @@
 
 #include "cad/drawing.h"
 #include "cad_window.h"
+#include "gui/qt_translations.h"
 
 using namespace parvel::cad;
 
@@ -28,6 +29,7 @@ void addDemoDots(Document& doc, long long count) {
 
 int main(int argc, char** argv) {
   QApplication qtApp(argc, argv);
+  parvel::installQtTranslations(qtApp);
   Application* app = launchCadWindow();
   CadWindow* window = launchedCadWindow();
   const QStringList args = qtApp.arguments().mid(1);

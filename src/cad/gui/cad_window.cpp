@@ -101,7 +101,10 @@ void CadWindow::buildMenus() {
   QAction* extents = viewMenu->addAction(QStringLiteral("缩放到范围"), this, &CadWindow::zoomExtents);
   viewMenu->addAction(QStringLiteral("重生成"), this, &CadWindow::regenerate);
 
-  QToolBar* tools = addToolBar(QStringLiteral("工具"));
+  // On the right: the main window's default place is a strip down the
+  // screen's left edge, over the drawing window when it is maximised.
+  auto* tools = new QToolBar(QStringLiteral("工具"), this);
+  addToolBar(Qt::RightToolBarArea, tools);
   tools->setObjectName("cadToolBar");
   tools->addAction(newAction_);
   tools->addAction(openAction_);

@@ -10,8 +10,10 @@
 namespace parvel::cad {
 
 namespace {
-// A new, empty drawing shows an A3 sheet from the origin.
-const QRectF kDefaultSheet(0, 0, 420, 297);
+// A new, empty drawing shows this many drawing units (mm) across the window
+// from the origin: a light-guide plate fills the view, as a CAD program
+// starts at its drawing limits.
+constexpr double kNewDrawingWidth = 100;
 // One wheel notch zooms by this factor.
 constexpr double kWheelZoom = 1.25;
 }  // namespace
@@ -49,7 +51,12 @@ void DrawingView::fitOrDefault() {
   const Drawing* d = drawing();
   view_.width = width();
   view_.height = height();
-  view_ = fittedTo(view_, d && d->count() ? d->extents() : kDefaultSheet);
+  if (d && d->count()) {
+    view_ = fittedTo(view_, d->extents());
+    return;
+  }
+  const double aspect = view_.width > 0 && view_.height > 0 ? double(view_.height) / view_.width : 0.75;
+  view_ = fittedTo(view_, QRectF(0, 0, kNewDrawingWidth, kNewDrawingWidth * aspect));
 }
 
 void DrawingView::zoomExtents() {

@@ -17,7 +17,7 @@ const QString kTableLoadingFields[4] = {DensityLayoutForm::kLedCount, DensityLay
                                         DensityLayoutForm::kLength, DensityLayoutForm::kWidth};
 
 // Places of the shape fields inside their group: caption to the left.
-QRect fieldPlace(int row) { return QRect(96, 22 + 30 * row, 60, 22); }
+QRect fieldPlace(int row) { return QRect(96, 26 + 30 * row, 50, 22); }
 
 }  // namespace
 
@@ -40,7 +40,7 @@ DensityLayoutForm::DensityLayoutForm(const QString& caption, LayoutParams& param
 }
 
 void DensityLayoutForm::addShapeControls(const QString& diameterLabel, const QString& finalDefault) {
-  const QRect shapePlace(8, 64, 304, 156);
+  const QRect shapePlace(8, 64, 304, 152);
   for (int i = 0; i < 4; ++i) {
     const QString caption = kShapeGroup[i].mid(4);  // the caption without "分组框_"
     addGroup(kShapeGroup[i], caption).geometry = shapePlace;
@@ -52,7 +52,7 @@ void DensityLayoutForm::addShapeControls(const QString& diameterLabel, const QSt
   addLabel(QStringLiteral("标签3"),
            QStringLiteral("1.从左到右进行绘制\r\n\r\n2.初始点常指最小点\r\n\r\n3.最终点常指最大点"),
            kShapeGroup[0])
-      .geometry = QRect(10, 56, 140, 90);
+      .geometry = QRect(10, 54, 136, 90);
 
   const QStringList ellipse = {"初始X轴长度", "初始Y轴长度", "最终X轴长度", "最终Y轴高度"};
   const QStringList rectangle = {"初始X长度", "初始Y长度", "最终X长度", "最终Y高度"};
@@ -77,8 +77,8 @@ void DensityLayoutForm::addShapeControls(const QString& diameterLabel, const QSt
     c.enabled = i != 1;
   }
   // Drawn over the right half of the shape groups.
-  addGroup(kPictureGroup, QStringLiteral("参数说明")).geometry = QRect(160, 64, 144, 156);
-  addPicture(kPicture, kShapePicture[0], kPictureGroup).geometry = QRect(8, 20, 128, 128);
+  addGroup(kPictureGroup, QStringLiteral("参数说明")).geometry = QRect(160, 64, 152, 152);
+  addPicture(kPicture, kShapePicture[0], kPictureGroup).geometry = QRect(12, 22, 128, 122);
 }
 
 void DensityLayoutForm::addTableControl(const QString& group) {

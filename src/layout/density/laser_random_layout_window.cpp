@@ -48,60 +48,60 @@ int wholeNumber(float value) {
 
 LaserRandomLayoutWindow::LaserRandomLayoutWindow(LayoutParams& params)
     : DensityLayoutForm(QStringLiteral("激光等点乱数布点"), params, ZoneTableKind::Density) {
-  addGroup(kArrangementGroup, QStringLiteral("网点形状及排列方式")).geometry = QRect(8, 0, 304, 62);
+  addGroup(kArrangementGroup, QStringLiteral("网点形状及排列方式")).geometry = QRect(8, 0, 304, 58);
   Control& shape = addCombo(kShape, QStringLiteral("请选择网点形状："),
                             {"圆形", "椭圆形", "矩形", "正多边形"}, 0, kArrangementGroup);
   shape.enabled = false;  // the layout always uses round dots
-  shape.geometry = QRect(104, 16, 110, 22);
+  shape.geometry = QRect(108, 24, 80, 22);
   addRadio(kRandom, QStringLiteral("随机"), false, QStringLiteral("arrangement"), kArrangementGroup)
-      .geometry = QRect(104, 38, 64, 20);
+      .geometry = QRect(196, 25, 50, 20);
   addRadio(kUniform, QStringLiteral("均匀"), true, QStringLiteral("arrangement"), kArrangementGroup)
-      .geometry = QRect(176, 38, 64, 20);
+      .geometry = QRect(250, 25, 48, 20);
 
   addShapeControls(QStringLiteral("网点直径"), QStringLiteral("0.05"));
 
   addGroup(kDensityGroup, QStringLiteral("网点密度设置：当前最大    ，最小")).geometry =
-      QRect(316, 0, 265, 220);
+      QRect(316, 0, 265, 216);
   addTableControl(kDensityGroup);
 
-  addGroup(kCommonGroup, QStringLiteral("公共参数")).geometry = QRect(8, 224, 573, 182);
+  addGroup(kCommonGroup, QStringLiteral("公共参数")).geometry = QRect(8, 222, 573, 184);
   addGroup(kTransitionGroup, QStringLiteral("网点过渡设置"), kCommonGroup).geometry =
-      QRect(8, 18, 180, 156);
+      QRect(8, 22, 180, 156);
   const QString transitionLabels[3] = {"线性过渡", "曲线1过渡", "曲线2过渡"};
   for (int i = 0; i < 3; ++i)
     addRadio(kTransition[i], transitionLabels[i], i == 1, QStringLiteral("transition"),
              kTransitionGroup)
-        .geometry = QRect(10, 20 + 22 * i, 120, 20);
+        .geometry = QRect(10, 22 + 20 * i, 120, 20);
   const QString coefficientDefaults[3] = {"1.2", "2", "1"};
   for (int i = 0; i < 3; ++i)
     addEdit(kCoefficient[i], QStringLiteral("曲线系数%1").arg(i + 1), coefficientDefaults[i],
             kTransitionGroup)
-        .geometry = QRect(84, 88 + 22 * i, 80, 20);
+        .geometry = QRect(84, 86 + 22 * i, 80, 20);
 
-  addGroup(kZoneGroup, QStringLiteral("网点区域"), kCommonGroup).geometry = QRect(196, 18, 150, 72);
+  addGroup(kZoneGroup, QStringLiteral("网点区域"), kCommonGroup).geometry = QRect(196, 22, 150, 76);
   addEdit(kLength, QStringLiteral("X轴向长度"), QStringLiteral("20"), kZoneGroup).geometry =
-      QRect(76, 20, 64, 20);
+      QRect(76, 26, 64, 20);
   addEdit(kWidth, QStringLiteral("Y轴向宽度"), QStringLiteral("16"), kZoneGroup).geometry =
-      QRect(76, 44, 64, 20);
+      QRect(76, 50, 64, 20);
 
   addGroup(kDistributionGroup, QStringLiteral("网点分布参数"), kCommonGroup).geometry =
-      QRect(354, 18, 211, 112);
+      QRect(354, 22, 211, 118);
   const QString distribution[4] = {kGap, kUniformity, kLedCount, kLedPitch};
   const QString distributionLabels[4] = {"网点最小间隙", "均匀度(1-10):", "LED灯数量:", "LED灯距:"};
   const QString distributionDefaults[4] = {"0.012", "5", "2", "8"};
   for (int i = 0; i < 4; ++i)
     addEdit(distribution[i], distributionLabels[i], distributionDefaults[i], kDistributionGroup)
-        .geometry = QRect(110, 20 + 22 * i, 80, 20);
+        .geometry = QRect(110, 26 + 22 * i, 80, 20);
 
   // The group is 72 pixels high: the random coefficients below that stay out of sight.
   addGroup(kRandomGroup, QStringLiteral("均匀乱数选项"), kCommonGroup).geometry =
-      QRect(196, 96, 150, 72);
+      QRect(196, 104, 150, 72);
   addCheck(kRandomOption, QStringLiteral("乱数排列"), true, kRandomGroup).geometry =
-      QRect(8, 18, 100, 20);
+      QRect(8, 24, 100, 20);
   addRadio(kCrossed, QStringLiteral("交叉"), false, QStringLiteral("crossing"), kRandomGroup)
-      .geometry = QRect(8, 42, 60, 20);
+      .geometry = QRect(8, 46, 60, 20);
   addRadio(kVertical, QStringLiteral("竖直"), true, QStringLiteral("crossing"), kRandomGroup)
-      .geometry = QRect(72, 42, 60, 20);
+      .geometry = QRect(72, 46, 60, 20);
   addLabel(kRandomLabel, QStringLiteral("乱数系数"), kRandomGroup).geometry = QRect(8, 76, 60, 20);
   addEdit(kRandomFactors[0], QString(), QStringLiteral("3"), kRandomGroup).geometry =
       QRect(72, 76, 60, 20);
@@ -111,7 +111,7 @@ LaserRandomLayoutWindow::LaserRandomLayoutWindow(LayoutParams& params)
       QRect(72, 100, 60, 20);
 
   Control& twoSided = addCheck(kTwoSided, QStringLiteral("双面入射光源"), false, kCommonGroup);
-  twoSided.geometry = QRect(354, 140, 120, 20);
+  twoSided.geometry = QRect(354, 146, 120, 20);
   twoSided.visible = false;
   twoSided.enabled = false;
 

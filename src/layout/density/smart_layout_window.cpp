@@ -18,52 +18,52 @@ const QString kZoneGroup = QStringLiteral("分组框_网点区域");
 SmartLayoutWindow::SmartLayoutWindow(LayoutParams& params)
     : DensityLayoutForm(QStringLiteral("常规布点参数智能设计(暗区自动生成)"), params,
                         ZoneTableKind::Diameter) {
-  addGroup(kArrangementGroup, QStringLiteral("网点形状及排列方式")).geometry = QRect(8, 0, 304, 62);
+  addGroup(kArrangementGroup, QStringLiteral("网点形状及排列方式")).geometry = QRect(8, 0, 304, 58);
   Control& shape = addCombo(kShape, QStringLiteral("请选择网点形状："),
                             {"圆形", "椭圆形", "矩形", "正多边形"}, 0, kArrangementGroup);
   shape.enabled = false;
-  shape.geometry = QRect(104, 16, 110, 22);
+  shape.geometry = QRect(108, 24, 80, 22);
   addRadio(QStringLiteral("单选框_交叉"), QStringLiteral("交叉"), true, QStringLiteral("crossing"),
            kArrangementGroup)
-      .geometry = QRect(104, 38, 64, 20);
+      .geometry = QRect(196, 25, 50, 20);
   addRadio(QStringLiteral("单选框_竖直"), QStringLiteral("竖直"), false, QStringLiteral("crossing"),
            kArrangementGroup)
-      .geometry = QRect(176, 38, 64, 20);
+      .geometry = QRect(250, 25, 48, 20);
 
   addShapeControls(QStringLiteral("初始点直径"), QStringLiteral("0.12"));
 
   addGroup(kTableGroup, QStringLiteral("网点参数设置(表格内设置网点直径变化)")).geometry =
       QRect(316, 0, 265, 322);
   addEdit(kPitchX1, QStringLiteral("X初始间距"), QStringLiteral("0.18"), kTableGroup).geometry =
-      QRect(70, 20, 56, 20);
+      QRect(70, 24, 56, 20);
   addEdit(kPitchX2, QStringLiteral("X终止间距"), QStringLiteral("0.13"), kTableGroup).geometry =
-      QRect(70, 44, 56, 20);
+      QRect(70, 48, 56, 20);
   addEdit(kPitchY1, QStringLiteral("Y初始间距"), QStringLiteral("0.22"), kTableGroup).geometry =
-      QRect(198, 20, 56, 20);
+      QRect(198, 24, 56, 20);
   addEdit(kPitchY2, QStringLiteral("Y终止间距"), QStringLiteral("0.15"), kTableGroup).geometry =
-      QRect(198, 44, 56, 20);
+      QRect(198, 48, 56, 20);
   addEdit(QStringLiteral("编辑框_灯口宽"), QStringLiteral("灯口宽"), QStringLiteral("3"), kTableGroup)
-      .geometry = QRect(70, 68, 56, 20);
+      .geometry = QRect(70, 72, 56, 20);
   addTableControl(kTableGroup);
 
-  addGroup(kCommonGroup, QStringLiteral("公共参数")).geometry = QRect(8, 224, 304, 126);
+  addGroup(kCommonGroup, QStringLiteral("公共参数")).geometry = QRect(8, 220, 304, 132);
   addGroup(kDistributionGroup, QStringLiteral("网点分布参数"), kCommonGroup).geometry =
-      QRect(8, 18, 140, 76);
+      QRect(8, 22, 140, 76);
   addEdit(kLedCount, QStringLiteral("LED灯数量:"), QStringLiteral("2"), kDistributionGroup)
-      .geometry = QRect(78, 20, 54, 20);
+      .geometry = QRect(78, 26, 54, 20);
   addEdit(kLedPitch, QStringLiteral("LED灯距:"), QStringLiteral("8"), kDistributionGroup).geometry =
-      QRect(78, 44, 54, 20);
-  addGroup(kZoneGroup, QStringLiteral("网点区域"), kCommonGroup).geometry = QRect(156, 18, 140, 76);
+      QRect(78, 50, 54, 20);
+  addGroup(kZoneGroup, QStringLiteral("网点区域"), kCommonGroup).geometry = QRect(156, 22, 140, 76);
   addEdit(kLength, QStringLiteral("X轴向长度"), QStringLiteral("20"), kZoneGroup).geometry =
-      QRect(78, 20, 54, 20);
+      QRect(78, 26, 54, 20);
   addEdit(kWidth, QStringLiteral("Y轴向宽度"), QStringLiteral("16"), kZoneGroup).geometry =
-      QRect(78, 44, 54, 20);
+      QRect(78, 50, 54, 20);
   addCheck(QStringLiteral("选择框_乱数排列"), QStringLiteral("乱数排列"), false, kCommonGroup)
-      .geometry = QRect(10, 98, 100, 20);
+      .geometry = QRect(10, 104, 100, 20);
 
   addButton(kCapture, QStringLiteral("设计数据入库")).geometry = QRect(316, 328, 100, 26);
   Control& twoSided = addCheck(kTwoSided, QStringLiteral("双面入射光源"), false, kCommonGroup);
-  twoSided.geometry = QRect(156, 98, 120, 20);
+  twoSided.geometry = QRect(156, 104, 120, 20);
   twoSided.visible = false;
   addButton(kOk, QStringLiteral("确  定")).geometry = QRect(424, 328, 76, 26);
   addButton(kCancel, QStringLiteral("取  消")).geometry = QRect(504, 328, 76, 26);

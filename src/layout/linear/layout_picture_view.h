@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "common/form_model.h"
+#include "gui/shape_sketches.h"
 
 namespace parvel {
 
@@ -14,8 +15,10 @@ class LayoutPictureView : public QWidget {
   // Shows the picture named by `control`'s text; repaints when it changes.
   LayoutPictureView(FormModel& model, const QString& control, QWidget* parent);
 
-  // Paints the named picture into `area`; unknown names paint nothing.
-  static void paintPicture(QPainter& painter, const QRectF& area, const QString& name);
+  // Paints the named picture into `area`, a sketch's sizes named by
+  // `labels`; unknown names paint nothing.
+  static void paintPicture(QPainter& painter, const QRectF& area, const QString& name,
+                           const SketchLabels& labels = {});
 
  protected:
   void paintEvent(QPaintEvent* event) override;

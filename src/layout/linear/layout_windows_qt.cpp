@@ -1,7 +1,6 @@
 #include "layout_windows_qt.h"
 
 #include <QGroupBox>
-#include <QLayout>
 
 #include "gui/design_window.h"
 #include "layout_picture_view.h"
@@ -36,9 +35,7 @@ class ShapeLayoutDialog : public DesignWindow {
     // The picture groups lie over the stacked shape groups.
     for (QGroupBox* box : pictureGroups) box->raise();
     for (LayoutPictureView* view : views) repaintOnChange(model, view, view->objectName());
-    layout()->setContentsMargins(0, 0, 0, 0);
-    formArea()->setFixedSize(size);
-    setFixedSize(size);
+    fixSize(size);
   }
 };
 

@@ -17,7 +17,7 @@ float fieldNumber(const FormModel& form, const QString& name) { return numberOfF
 
 LinearLayoutWindow::LinearLayoutWindow()
     : ShapeLayoutForm(QStringLiteral("单(双)面入射光源-网点线性排列")) {
-  addShapeControls(QStringLiteral("45度实心矩形"), 176);
+  addShapeControls(QStringLiteral("45度实心矩形"), 170);
   const QString& circle = shapeGroups()[0];
   const QString& ellipse = shapeGroups()[1];
   const QString& bar = shapeGroups()[2];
@@ -37,7 +37,7 @@ LinearLayoutWindow::LinearLayoutWindow()
   addShapeField(QStringLiteral("编辑框_多边形2"), QStringLiteral("最终对角线长度"), QStringLiteral("0.13"), polygon, 1);
   addShapeField(QStringLiteral("编辑框_多边形3"), QStringLiteral("正多边形边数"), QStringLiteral("5"), polygon, 2);
   addShapeField(QStringLiteral("编辑框_多边形4"), QStringLiteral("中心到顶点角度"), QStringLiteral("45"), polygon, 3);
-  addCommonControls(236,
+  addCommonControls(226,
                     {QStringLiteral("0.18"), QStringLiteral("0.14"), QStringLiteral("0.22"), QStringLiteral("0.15")},
                     {QStringLiteral("10"), QStringLiteral("8")});
   showCurrentShape();

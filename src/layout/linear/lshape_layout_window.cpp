@@ -19,7 +19,7 @@ QString field(const char* role, int n) {
 
 LShapeLayoutWindow::LShapeLayoutWindow() : ShapeLayoutForm(QStringLiteral("L型入射光源-网点线性排列")) {
   fieldRowStep = 28;
-  addShapeControls(QStringLiteral("矩形"), 258);
+  addShapeControls(QStringLiteral("矩形"), 250);
   const QString& circle = shapeGroups()[0];
   const QString& ellipse = shapeGroups()[1];
   const QString& rectangle = shapeGroups()[2];
@@ -58,7 +58,7 @@ LShapeLayoutWindow::LShapeLayoutWindow() : ShapeLayoutForm(QStringLiteral("L型�
   addShapeField(field("多边形", 5), QStringLiteral("正多边形边数"), QStringLiteral("5"), polygon, 4);
   addShapeField(field("多边形", 6), QStringLiteral("中心到顶点角度"), QStringLiteral("45"), polygon, 5);
 
-  addCommonControls(318, {QStringLiteral("1"), QStringLiteral("0.7"), QStringLiteral("1"), QStringLiteral("0.7")},
+  addCommonControls(306, {QStringLiteral("1"), QStringLiteral("0.7"), QStringLiteral("1"), QStringLiteral("0.7")},
                     {QStringLiteral("20"), QStringLiteral("15")});
   mutableControl(kTwoSided).enabled = false;
 

@@ -81,6 +81,11 @@ TEST_F(GuiCadWindow, StartsWithOneEmptyDrawingAndItsTitle) {
   EXPECT_EQ(app->documents()->Count(), 1);
   EXPECT_EQ(doc().drawing().count(), 0u);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Parvel CAD - ") + doc().displayName());
+  // A plate-sized view from the origin, so a field drawn there is seen at once.
+  const QRectF visible = window->view()->transform().visibleRect();
+  EXPECT_GE(visible.width(), 100);
+  EXPECT_LE(visible.width(), 125);
+  EXPECT_TRUE(visible.contains(QPointF(0, 0)));
   doc().modelSpace()->AddCircle({1, 1, 0}, 1);
   EXPECT_TRUE(waitUntil([&] { return window->windowTitle().endsWith('*'); }));
 }

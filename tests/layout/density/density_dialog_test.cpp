@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "common/scripted_interaction.h"
@@ -83,6 +84,30 @@ TEST_F(DensityDialog, ExportGuardKeepsTheWindowOnTop) {
   EXPECT_EQ(c.ui.messages[0].text, "表格中无内容或有数据未填写完整！");
   EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   delete menu;
+}
+
+// Lifting and restoring stay-on-top around the file dialog keeps the shown
+// window as it is: no new native window, so no flicker and no lost focus.
+TEST_F(DensityDialog, TableDialogLiftKeepsTheNativeWindow) {
+  struct HideCounter : QObject {
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      hides += event->type() == QEvent::Hide;
+      return false;
+    }
+  } counter;
+  window.show();
+  window.installEventFilter(&counter);
+  const WId id = window.winId();
+  QWindow* native = window.windowHandle();
+  c.ui.saveAnswers.push_back(std::nullopt);
+  EXPECT_EQ(form.exportTable(c.ui), CsvOutcome::Cancelled);
+  EXPECT_EQ(counter.hides, 0);
+  EXPECT_EQ(window.windowHandle(), native);
+  EXPECT_EQ(window.winId(), id);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(native->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST_F(DensityDialog, LeftReleaseOnAZoneFieldEndsTableLoading) {

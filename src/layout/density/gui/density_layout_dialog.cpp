@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include "gui/grid_widget_binding.h"
 #include "layout/density/design_record_capture.h"
@@ -20,8 +21,8 @@ const QString kNoteLabel = QStringLiteral("标签3");
 }  // namespace
 
 DensityLayoutDialog::DensityLayoutDialog(std::unique_ptr<DensityLayoutForm> model,
-                                         const QRect& tablePlace, DesignContext& context,
-                                         QWidget* parent)
+                                         const QRect& tablePlace, const QSize& size,
+                                         DesignContext& context, QWidget* parent)
     : DesignWindow(std::move(model), context, parent, Setup::Deferred) {
   DensityLayoutForm& f = form();
   // The grid's group is made here so the grid can sit inside it; the form
@@ -51,6 +52,7 @@ DensityLayoutDialog::DensityLayoutDialog(std::unique_ptr<DensityLayoutForm> mode
       box->setGeometry(c.geometry);
     }
   }
+  fixSize(size);
 
   // The model knows which fields a left-button release concerns.
   for (QLineEdit* edit : formArea()->findChildren<QLineEdit*>()) edit->installEventFilter(this);
@@ -94,8 +96,8 @@ void DensityLayoutDialog::controlChanged(const QString& name) {
   DensityLayoutForm& f = form();
   if (name == DensityLayoutForm::kPicture) {
     if (auto* picture = findChild<QLabel*>(name)) {
-      const QSize size = picture->size().isEmpty() ? QSize(128, 128) : picture->size();
-      picture->setPixmap(shapeSketch(f.text(name), size));
+      const QSize size = picture->contentsRect().isEmpty() ? QSize(128, 128) : picture->contentsRect().size();
+      picture->setPixmap(shapeSketch(f.text(name), size, sketchLabels(f)));
     }
   } else if (name == kNoteLabel) {
     // The note's line breaks are CR LF; a label wants LF alone.
@@ -110,15 +112,22 @@ void DensityLayoutDialog::controlChanged(const QString& name) {
 }
 
 void DensityLayoutDialog::setStayOnTop(bool onTop) {
-  if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == onTop) return;
-  const bool shown = isVisible();
-  setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-  if (shown) show();  // changing a window's flags hides it
+  Qt::WindowFlags flags = windowFlags();
+  if (flags.testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+  flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (QWindow* native = windowHandle()) {
+    // Told to the window as it stands: setWindowFlags would make a new native
+    // window, which flickers and loses the focus the table dialogs open over.
+    overrideWindowFlags(flags);
+    native->setFlags(flags);
+  } else {
+    setWindowFlags(flags);
+  }
 }
 
 QWidget* createLaserRandomLayoutWindow(DesignContext& context, QWidget* parent) {
   return new DensityLayoutDialog(std::make_unique<LaserRandomLayoutWindow>(context.params),
-                                 QRect(8, 20, 249, 192), context, parent);
+                                 QRect(8, 24, 249, 184), QSize(589, 444), context, parent);
 }
 
 QWidget* createSmartLayoutWindow(DesignContext& context, QWidget* parent) {
@@ -128,7 +137,8 @@ QWidget* createSmartLayoutWindow(DesignContext& context, QWidget* parent) {
       CaptureDesignRecord(window, *context.database, context.ui, QDate::currentDate());
     };
   }
-  return new DensityLayoutDialog(std::move(form), QRect(8, 94, 249, 220), context, parent);
+  return new DensityLayoutDialog(std::move(form), QRect(8, 98, 249, 216), QSize(589, 360), context,
+                                 parent);
 }
 
 }  // namespace parvel

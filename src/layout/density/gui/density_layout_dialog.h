@@ -17,9 +17,10 @@ class GridWidgetBinding;
 class DensityLayoutDialog : public DesignWindow {
   Q_OBJECT
  public:
-  // `tablePlace` is the grid's place inside the group the model puts it in.
+  // `tablePlace` is the grid's place inside the group the model puts it in;
+  // `size` the window's fixed size.
   DensityLayoutDialog(std::unique_ptr<DensityLayoutForm> model, const QRect& tablePlace,
-                      DesignContext& context, QWidget* parent = nullptr);
+                      const QSize& size, DesignContext& context, QWidget* parent = nullptr);
   ~DensityLayoutDialog() override;
 
   DensityLayoutForm& form() { return static_cast<DensityLayoutForm&>(model()); }

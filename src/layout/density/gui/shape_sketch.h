@@ -4,10 +4,12 @@
 #include <QPixmap>
 #include <QString>
 
+#include "gui/shape_sketches.h"
+
 namespace parvel {
 
 // `shape` is the picture name the window model gives: circle, ellipse,
 // rectangle or polygon. An unknown name gives an empty picture.
-QPixmap shapeSketch(const QString& shape, const QSize& size);
+QPixmap shapeSketch(const QString& shape, const QSize& size, const SketchLabels& labels);
 
 }  // namespace parvel
