@@ -11,6 +11,7 @@
 #include "common/scripted_interaction.h"
 #include "layout/design_run.h"
 #include "layout/random_source.h"
+#include "random_dot_commands.h"
 
 namespace parvel::batch {
 namespace {
@@ -43,6 +44,7 @@ struct UsageError {
 QString commandNames() {
   QStringList names;
   for (const BatchCommand& c : allCommands()) names << c.name;
+  for (const ToolCommand& c : randomDotCommands()) names << c.name;
   return names.join(QStringLiteral(", "));
 }
 
@@ -170,6 +172,9 @@ void dumpFields(const FormModel& form, const QStringList& captionGroups, QTextSt
 
 int runBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
   const QString prefix = QStringLiteral("parvel-batch: ");
+  if (!arguments.isEmpty())
+    for (const ToolCommand& c : randomDotCommands())
+      if (c.name == arguments[0]) return c.run(arguments.mid(1), out, err);
   try {
     const Options options = parseOptions(arguments);
     const BatchCommand* command = nullptr;

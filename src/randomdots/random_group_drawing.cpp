@@ -22,8 +22,7 @@ bool DrawRandomGroups(cad::CadConnection& cad, int count, int groups, const DotG
     cad::ModelSpace* space = cad.modelSpace();
     if (!space) return false;
     cad::Entity last;
-    for (const cad::CadPoint& p : dots)
-      last = space->AddCircle({corner.x + p.x, corner.y + p.y, p.z}, double(kGroupDotRadius));
+    for (const cad::CadPoint& p : dots) last = space->AddCircle({corner.x + p.x, corner.y + p.y, p.z}, 0.4);
     if (!last.isNull()) last.Update();
     GeneratedGroup group;
     group.index = g;
