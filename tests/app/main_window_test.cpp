@@ -417,6 +417,21 @@ TEST_F(Shell, DrawingItemsReachTheDrawingWindow) {
   EXPECT_EQ(cad.app.documents()->Count(), drawings);
 }
 
+TEST_F(Shell, ProgramTestDrawsItsGridFromThePickedCorner) {
+  FakeCad cad;
+  MainWindow w(state, services(&cad));
+  cad.host.points.push_back(cad::CadPoint{1, 2, 0});
+  const MenuItem* test = nullptr;
+  for (const MenuItem& tools : findMenu("实用工具(&T)")->items)
+    for (const MenuItem& m : tools.items)
+      if (m.command == MenuCommand::DotGridTest) test = &m;
+  ASSERT_NE(test, nullptr);
+  w.run(*test);
+  EXPECT_EQ(cad.host.prompts.last(), QStringLiteral("请输入起始点:"));
+  EXPECT_EQ(cad.app.ActiveDocument()->modelSpace()->Count(), 82u);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(Shell, AChangedDrawingIsOfferedForSavingBeforeParvelEnds) {
   cad::CadWindow cadWindow;
   ScriptedInteraction cadUi;
