@@ -37,7 +37,7 @@ MainWindow::MainWindow(ProcessState& state, ShellServices services, QWidget* par
       state_(state),
       services_(std::move(services)),
       ui_(&chooseUi(services_.ui, ownUi_, this)),
-      context_{state.cad, state.params, *ui_} {
+      context_{state.cad, state.params, *ui_, &state.database} {
   // Stays above the maximised drawing window, which it sits beside.
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
   setWindowTitle(QStringLiteral("PARVEL"));
@@ -56,8 +56,8 @@ MainWindow::MainWindow(ProcessState& state, ShellServices services, QWidget* par
   state_.configPath = state_.programDir + QStringLiteral("/config.ini");
   applySavedGeometry();
 
-  state_.databasePath = state_.programDir + QStringLiteral("/data/Parvel.db");
-  state_.databasePassword.clear();
+  state_.database.path = records::designDatabasePath(state_.programDir);
+  state_.database.password.clear();
 }
 
 MainWindow::~MainWindow() {

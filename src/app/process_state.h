@@ -5,6 +5,7 @@
 
 #include "cad/cad_connection.h"
 #include "layout/layout_params.h"
+#include "records/table_routines.h"
 
 namespace parvel {
 
@@ -13,8 +14,9 @@ struct ProcessState {
   cad::CadConnection cad;
   LayoutParams params;
   QString configPath;        // settings file
-  QString databasePath;      // design database
-  QString databasePassword;  // empty
+  // The design database: its path, its (empty) password, and the connection
+  // and recordset every command opens and closes again.
+  records::DesignDatabase database;
 };
 
 // The program's directory: the executable's, or PARVEL_PROGRAM_DIR when set

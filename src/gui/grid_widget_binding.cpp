@@ -65,6 +65,8 @@ void GridWidgetBinding::syncCell(int row, int column) {
   if (item->text() != model_->text(row, column)) item->setText(model_->text(row, column));
   const QColor colour = model_->background(row, column);
   item->setBackground(colour.isValid() ? QBrush(colour) : QBrush());
+  const QColor textColour = model_->foreground(row, column);
+  item->setForeground(textColour.isValid() ? QBrush(textColour) : QBrush());
   const Qt::Alignment alignment = model_->alignment(row, column);
   item->setTextAlignment(alignment ? alignment : (Qt::AlignLeft | Qt::AlignVCenter));
   syncing_ = wasSyncing;

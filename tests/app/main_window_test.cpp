@@ -189,8 +189,8 @@ TEST_F(Shell, StartConnectsTheDrawingWindowAndFixesPaths) {
   EXPECT_EQ(cad.host.windowState, 3);
   EXPECT_GE(cad.host.bringToFrontCount, 1);
   EXPECT_EQ(state.configPath, dir.path() + "/config.ini");
-  EXPECT_EQ(state.databasePath, dir.path() + "/data/Parvel.db");
-  EXPECT_TRUE(state.databasePassword.isEmpty());
+  EXPECT_EQ(state.database.path, dir.path() + "/data/Parvel.db");
+  EXPECT_TRUE(state.database.password.isEmpty());
   EXPECT_TRUE(ui.messages.empty());
 }
 

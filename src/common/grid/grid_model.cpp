@@ -30,28 +30,79 @@ void GridModel::setText(int row, int column, const QString& text) {
   cellChanged(row, column);
 }
 
+namespace {
+
+QColor colourOf(bool has, QRgb rgb) { return has ? QColor::fromRgba(rgb) : QColor(); }
+
+// Stores a colour; true when the cell changed.
+bool storeColour(bool& has, QRgb& rgb, const QColor& colour) {
+  const bool valid = colour.isValid();
+  const QRgb value = valid ? colour.rgba() : 0;
+  if (has == valid && rgb == value) return false;
+  has = valid;
+  rgb = value;
+  return true;
+}
+
+}  // namespace
+
 QColor GridModel::background(int row, int column) const {
   const GridCell* c = cell(row, column);
-  return c ? c->background : QColor();
+  return c ? colourOf(c->hasBackground, c->background) : QColor();
 }
 
 void GridModel::setBackground(int row, int column, const QColor& colour) {
   GridCell* c = cell(row, column);
-  if (!c || c->background == colour) return;
-  c->background = colour;
-  cellChanged(row, column);
+  if (c && storeColour(c->hasBackground, c->background, colour)) cellChanged(row, column);
+}
+
+QColor GridModel::foreground(int row, int column) const {
+  const GridCell* c = cell(row, column);
+  return c ? colourOf(c->hasForeground, c->foreground) : QColor();
+}
+
+void GridModel::setForeground(int row, int column, const QColor& colour) {
+  GridCell* c = cell(row, column);
+  if (c && storeColour(c->hasForeground, c->foreground, colour)) cellChanged(row, column);
 }
 
 Qt::Alignment GridModel::alignment(int row, int column) const {
   const GridCell* c = cell(row, column);
-  return c ? c->alignment : Qt::Alignment();
+  return c ? Qt::Alignment(c->alignment) : Qt::Alignment();
 }
 
 void GridModel::setAlignment(int row, int column, Qt::Alignment alignment) {
   GridCell* c = cell(row, column);
-  if (!c || c->alignment == alignment) return;
-  c->alignment = alignment;
+  if (!c || c->alignment == quint16(alignment)) return;
+  c->alignment = quint16(alignment);
   cellChanged(row, column);
+}
+
+template <class Apply>
+void GridModel::forBlock(int r1, int r2, int c1, int c2, Apply apply) {
+  r1 = std::max(r1, 0);
+  c1 = std::max(c1, 0);
+  r2 = std::min(r2, rows_ - 1);
+  c2 = std::min(c2, columns_ - 1);
+  for (int r = r1; r <= r2; ++r)
+    for (int c = c1; c <= c2; ++c)
+      if (apply(cells_[size_t(r)][size_t(c)])) cellChanged(r, c);
+}
+
+void GridModel::setBlockBackground(int r1, int r2, int c1, int c2, const QColor& colour) {
+  forBlock(r1, r2, c1, c2, [&](GridCell& c) { return storeColour(c.hasBackground, c.background, colour); });
+}
+
+void GridModel::setBlockForeground(int r1, int r2, int c1, int c2, const QColor& colour) {
+  forBlock(r1, r2, c1, c2, [&](GridCell& c) { return storeColour(c.hasForeground, c.foreground, colour); });
+}
+
+void GridModel::setBlockAlignment(int r1, int r2, int c1, int c2, Qt::Alignment alignment) {
+  forBlock(r1, r2, c1, c2, [&](GridCell& c) {
+    if (c.alignment == quint16(alignment)) return false;
+    c.alignment = quint16(alignment);
+    return true;
+  });
 }
 
 int GridModel::columnWidth(int column) const {

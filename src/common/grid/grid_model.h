@@ -3,6 +3,7 @@
 // alignment, column widths and column kinds, and the cursor. The zone tables
 // of the density windows are such grids; a QTableWidget only mirrors one.
 #include <QColor>
+#include <QRgb>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,10 +28,15 @@ class CsvGrid {
 // Cell kinds a grid column may declare; an import makes every column Text.
 enum class ColumnKind { Text, Number, Date, List, Check, Picture };
 
+// Colours are kept as packed RGB with a flag for "the grid's default", so a
+// grid of a hundred thousand records stays small.
 struct GridCell {
   QString text;
-  QColor background;          // invalid: the grid's default
-  Qt::Alignment alignment;    // empty: the grid's default
+  QRgb background = 0;
+  QRgb foreground = 0;
+  quint16 alignment = 0;      // Qt::Alignment; 0: the grid's default
+  bool hasBackground = false;
+  bool hasForeground = false;
 };
 
 class GridModel : public CsvGrid {
@@ -51,8 +57,16 @@ class GridModel : public CsvGrid {
   void setText(int row, int column, const QString& text) override;
   QColor background(int row, int column) const;
   void setBackground(int row, int column, const QColor& colour);
+  QColor foreground(int row, int column) const;  // text colour; invalid: default
+  void setForeground(int row, int column, const QColor& colour);
   Qt::Alignment alignment(int row, int column) const;
   void setAlignment(int row, int column, Qt::Alignment alignment);
+
+  // The same for a block of cells (rows r1..r2, columns c1..c2, clipped to
+  // the grid); only cells that change are reported.
+  void setBlockBackground(int r1, int r2, int c1, int c2, const QColor& colour);
+  void setBlockForeground(int r1, int r2, int c1, int c2, const QColor& colour);
+  void setBlockAlignment(int r1, int r2, int c1, int c2, Qt::Alignment alignment);
 
   int columnWidth(int column) const;
   void setColumnWidth(int column, int width);
@@ -87,6 +101,8 @@ class GridModel : public CsvGrid {
  private:
   GridCell* cell(int row, int column);
   const GridCell* cell(int row, int column) const;
+  template <class Apply>
+  void forBlock(int r1, int r2, int c1, int c2, Apply apply);
   void cellChanged(int row, int column) {
     if (onCellChanged) onCellChanged(row, column);
   }

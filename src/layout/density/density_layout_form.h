@@ -98,7 +98,7 @@ class DensityLayoutForm : public DesignForm {
   bool tableLoading_ = false;
   OkStop lastOkStop_ = OkStop::None;
 
- private:
+ public:
   void setStayOnTop(bool onTop) {
     if (onStayOnTop) onStayOnTop(onTop);
   }
@@ -109,6 +109,7 @@ class DensityLayoutForm : public DesignForm {
     DensityLayoutForm& form;
   };
 
+ private:
   ZoneTableKind kind_;
   QHash<QString, QColor> textColours_;
 };

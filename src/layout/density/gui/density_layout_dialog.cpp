@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "gui/grid_widget_binding.h"
+#include "layout/density/design_record_capture.h"
 #include "layout/density/laser_random_layout_window.h"
 #include "layout/density/smart_layout_window.h"
 #include "shape_sketch.h"
@@ -121,8 +122,13 @@ QWidget* createLaserRandomLayoutWindow(DesignContext& context, QWidget* parent) 
 }
 
 QWidget* createSmartLayoutWindow(DesignContext& context, QWidget* parent) {
-  return new DensityLayoutDialog(std::make_unique<SmartLayoutWindow>(context.params),
-                                 QRect(8, 94, 249, 220), context, parent);
+  auto form = std::make_unique<SmartLayoutWindow>(context.params);
+  if (context.database) {
+    form->captureDesignRecord = [&context](SmartLayoutWindow& window) {
+      CaptureDesignRecord(window, *context.database, context.ui, QDate::currentDate());
+    };
+  }
+  return new DensityLayoutDialog(std::move(form), QRect(8, 94, 249, 220), context, parent);
 }
 
 }  // namespace parvel

@@ -1,0 +1,516 @@
+#include "database_engine.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cmath>
+
+#include "common/numbers.h"
+#include "date_text.h"
+
+namespace parvel::records {
+namespace {
+
+QAtomicInt connectionCounter;
+
+QString quoted(const QString& identifier) {
+  QString q = identifier;
+  q.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + q + u'"';
+}
+
+// The type code of a declared column type.
+int typeOfDeclared(const QString& declared, bool primaryKey) {
+  const QString t = declared.trimmed().toUpper();
+  if (primaryKey || t.startsWith(u"INT")) return kFieldInteger;
+  if (t == u"SINGLE" || t == u"FLOAT") return kFieldSingle;
+  if (t == u"DOUBLE" || t == u"REAL" || t.startsWith(u"NUMERIC")) return kFieldDouble;
+  if (t.startsWith(u"DATE")) return kFieldDate;
+  if (t.startsWith(u"BOOL")) return kFieldBoolean;
+  if (t == u"BLOB") return kFieldBytes;
+  if (t == u"MEMO" || t == u"LONGTEXT") return kFieldLongText;
+  return kFieldText;
+}
+
+bool isNumericType(int type) {
+  return type == kFieldInteger || type == kFieldSingle || type == kFieldDouble;
+}
+
+const char kDateFormat[] = "yyyy-MM-dd HH:mm:ss";
+
+}  // namespace
+
+QDateTime storedDate(const QVariant& value) {
+  if (value.isNull()) return {};
+  if (value.typeId() == QMetaType::QDateTime) return value.toDateTime();
+  if (value.typeId() == QMetaType::QDate) return value.toDate().startOfDay();
+  const QString text = value.toString();
+  QDateTime when = QDateTime::fromString(text, QString::fromLatin1(kDateFormat));
+  if (!when.isValid()) when = QDateTime::fromString(text, Qt::ISODate);
+  return when;
+}
+
+QVariant dateForStore(const QDateTime& date) {
+  if (!date.isValid()) return QVariant(QMetaType(QMetaType::QString));
+  return date.toString(QString::fromLatin1(kDateFormat));
+}
+
+std::optional<QVariant> valueForField(int type, const QVariant& value) {
+  if (value.isNull()) return QVariant();
+  const bool isText = value.typeId() == QMetaType::QString;
+  const QString text = isText ? value.toString() : QString();
+  if (isNumericType(type) || type == kFieldBoolean) {
+    double number = 0;
+    if (isText) {
+      const QString trimmed = text.trimmed();
+      if (trimmed.isEmpty()) return QVariant();
+      bool ok = false;
+      number = trimmed.toDouble(&ok);
+      if (!ok) return std::nullopt;
+    } else if (value.typeId() == QMetaType::Bool) {
+      number = value.toBool() ? 1 : 0;
+    } else {
+      bool ok = false;
+      number = value.toDouble(&ok);
+      if (!ok) return std::nullopt;
+    }
+    if (!std::isfinite(number)) return std::nullopt;
+    switch (type) {
+      case kFieldInteger: return QVariant(qint64(std::trunc(number)));
+      case kFieldBoolean: return QVariant(number != 0);
+      case kFieldSingle: return QVariant(double(float(number)));
+      default: return QVariant(number);
+    }
+  }
+  if (type == kFieldDate) {
+    if (value.typeId() == QMetaType::QDateTime) return dateForStore(value.toDateTime());
+    if (value.typeId() == QMetaType::QDate) return dateForStore(value.toDate().startOfDay());
+    if (text.trimmed().isEmpty()) return QVariant();
+    const std::optional<QDate> day = dateFromText(text);
+    if (!day) return std::nullopt;
+    return dateForStore(day->startOfDay());
+  }
+  if (type == kFieldBytes) return QVariant(value.toByteArray());
+  if (value.typeId() == QMetaType::Double) return QVariant(toText(value.toDouble()));
+  return QVariant(value.toString());
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::Connection()
+    : name_(QStringLiteral("parvel-db-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {}
+
+Connection::~Connection() { close(); }
+
+bool Connection::open(const QString& path, const QString& password) {
+  close();
+  lastError_.clear();
+  if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+    lastError_ = QStringLiteral("没有SQLite数据库驱动");
+    return false;
+  }
+  if (!password.isEmpty()) {
+    lastError_ = QStringLiteral("密码错误");
+    return false;
+  }
+  // The driver would create a missing file; the database ships with the
+  // program, so a missing one is an error and nothing is made in its place.
+  if (!QFileInfo(path).isFile()) {
+    lastError_ = QStringLiteral("数据库文件不存在：") + path;
+    return false;
+  }
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+  db.setDatabaseName(path);
+  if (!db.open()) {
+    lastError_ = db.lastError().text();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+    return false;
+  }
+  path_ = path;
+  return true;
+}
+
+void Connection::close() {
+  if (!QSqlDatabase::contains(name_)) return;
+  {
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    if (inTransaction_) db.rollback();
+    db.close();
+  }
+  inTransaction_ = false;
+  QSqlDatabase::removeDatabase(name_);
+  path_.clear();
+}
+
+bool Connection::isOpen() const {
+  return QSqlDatabase::contains(name_) && QSqlDatabase::database(name_, false).isOpen();
+}
+
+bool Connection::execute(const QString& sql, const QVariantList& values) {
+  if (!isOpen()) {
+    lastError_ = QStringLiteral("数据库未打开");
+    return false;
+  }
+  QSqlQuery query(QSqlDatabase::database(name_, false));
+  if (!query.prepare(sql)) {
+    lastError_ = query.lastError().text();
+    return false;
+  }
+  for (const QVariant& v : values) query.addBindValue(v);
+  if (!query.exec()) {
+    lastError_ = query.lastError().text();
+    return false;
+  }
+  return true;
+}
+
+bool Connection::beginTransaction() {
+  if (!isOpen()) return false;
+  QSqlDatabase db = QSqlDatabase::database(name_, false);
+  if (!db.transaction()) {
+    lastError_ = db.lastError().text();
+    return false;
+  }
+  inTransaction_ = true;
+  return true;
+}
+
+bool Connection::commit() {
+  if (!inTransaction_) return true;
+  QSqlDatabase db = QSqlDatabase::database(name_, false);
+  inTransaction_ = false;
+  if (!db.commit()) {
+    lastError_ = db.lastError().text();
+    db.rollback();
+    return false;
+  }
+  return true;
+}
+
+void Connection::rollback() {
+  if (!inTransaction_) return;
+  QSqlDatabase::database(name_, false).rollback();
+  inTransaction_ = false;
+}
+
+// ----------------------------------------------------------------- Recordset
+
+bool Recordset::open(Connection& connection, const QString& table) {
+  close();
+  if (!connection.isOpen()) {
+    lastError_ = QStringLiteral("数据库未打开");
+    return false;
+  }
+  QSqlDatabase db = QSqlDatabase::database(connection.connectionName(), false);
+  QSqlQuery info(db);
+  if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)))) {
+    lastError_ = info.lastError().text();
+    return false;
+  }
+  std::vector<FieldInfo> fields;
+  while (info.next()) {
+    FieldInfo f;
+    f.name = info.value(1).toString();
+    f.key = info.value(5).toInt() > 0;
+    f.type = typeOfDeclared(info.value(2).toString(), f.key);
+    fields.push_back(f);
+  }
+  if (fields.empty()) {
+    lastError_ = QStringLiteral("没有数据表") + table;
+    return false;
+  }
+  connection_ = &connection;
+  table_ = table;
+  fields_ = std::move(fields);
+  if (!loadRows({}, {})) {
+    connection_ = nullptr;
+    fields_.clear();
+    return false;
+  }
+  return true;
+}
+
+void Recordset::close() {
+  insertQuery_.reset();
+  insertSql_.clear();
+  connection_ = nullptr;
+  table_.clear();
+  fields_.clear();
+  rowIds_.clear();
+  rows_.clear();
+  pending_.clear();
+  current_ = -1;
+  adding_ = false;
+}
+
+bool Recordset::loadRows(const QString& where, const QVariantList& values) {
+  rowIds_.clear();
+  rows_.clear();
+  pending_.clear();
+  adding_ = false;
+  current_ = -1;
+  QSqlQuery query(QSqlDatabase::database(connection_->connectionName(), false));
+  query.setForwardOnly(true);
+  QStringList columns;
+  for (const FieldInfo& f : fields_) columns << quoted(f.name);
+  const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid")
+                          .arg(columns.join(u','), quoted(table_),
+                               where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+  if (!query.prepare(sql)) {
+    lastError_ = query.lastError().text();
+    return false;
+  }
+  for (const QVariant& v : values) query.addBindValue(v);
+  if (!query.exec()) {
+    lastError_ = query.lastError().text();
+    return false;
+  }
+  const int n = int(fields_.size());
+  while (query.next()) {
+    rowIds_.push_back(query.value(0).toLongLong());
+    std::vector<QVariant> row(n);
+    for (int i = 0; i < n; ++i) row[i] = query.value(i + 1);
+    rows_.push_back(std::move(row));
+  }
+  current_ = rows_.empty() ? -1 : 0;
+  return true;
+}
+
+bool Recordset::parseCriteria(const QString& criteria, QString* where, QVariant* value) const {
+  static const QRegularExpression form(
+      QStringLiteral(R"(^\s*\[?([^\s=<>\[\]]+)\]?\s*(=|<>|<=|>=|<|>)\s*(.*?)\s*$)"));
+  const QRegularExpressionMatch m = form.match(criteria);
+  if (!m.hasMatch()) return false;
+  const int index = fieldIndex(m.captured(1));
+  if (index < 0) return false;
+  const QString op = m.captured(2);
+  const QString raw = m.captured(3);
+  QVariant v;
+  if (raw.size() >= 2 && raw.startsWith(u'\'') && raw.endsWith(u'\'')) {
+    QString inner = raw.mid(1, raw.size() - 2);
+    // A lone quote inside would end the text; only doubled ones are quotes.
+    if (inner.replace(QStringLiteral("''"), QString()).contains(u'\'')) return false;
+    v = raw.mid(1, raw.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+  } else {
+    bool ok = false;
+    const double number = raw.toDouble(&ok);
+    if (!ok) return false;
+    v = number;
+  }
+  const std::optional<QVariant> stored = valueForField(fields_[index].type, v);
+  if (!stored) return false;
+  *where = quoted(fields_[index].name) + u' ' + op + QStringLiteral(" ?");
+  *value = *stored;
+  return true;
+}
+
+bool Recordset::setFilter(const QString& criteria) {
+  if (!isOpen()) return false;
+  if (criteria.trimmed().isEmpty()) return loadRows({}, {});
+  QString where;
+  QVariant value;
+  if (!parseCriteria(criteria, &where, &value)) {
+    lastError_ = QStringLiteral("无法识别的条件：") + criteria;
+    rowIds_.clear();
+    rows_.clear();
+    current_ = -1;
+    return false;
+  }
+  return loadRows(where, {value});
+}
+
+bool Recordset::find(const QString& criteria) {
+  if (!isOpen()) return false;
+  QString where;
+  QVariant value;
+  if (!parseCriteria(criteria, &where, &value)) {
+    lastError_ = QStringLiteral("无法识别的条件：") + criteria;
+    return false;
+  }
+  // The engine decides which rows match, so comparisons follow its rules.
+  QSqlQuery query(QSqlDatabase::database(connection_->connectionName(), false));
+  query.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(quoted(table_), where));
+  query.addBindValue(value);
+  if (!query.exec()) {
+    lastError_ = query.lastError().text();
+    return false;
+  }
+  std::vector<qint64> hits;
+  while (query.next()) hits.push_back(query.value(0).toLongLong());
+  std::sort(hits.begin(), hits.end());
+  pending_.clear();
+  adding_ = false;
+  for (int i = std::max(current_, 0); i < recordCount(); ++i) {
+    if (std::binary_search(hits.begin(), hits.end(), rowIds_[i])) {
+      current_ = i;
+      return true;
+    }
+  }
+  current_ = recordCount();
+  return false;
+}
+
+void Recordset::moveFirst() { move(0); }
+void Recordset::moveLast() { move(recordCount() - 1); }
+void Recordset::moveNext() { move(current_ + 1); }
+
+void Recordset::move(int position) {
+  pending_.clear();
+  adding_ = false;
+  current_ = std::clamp(position, recordCount() > 0 ? 0 : -1, recordCount());
+  if (recordCount() == 0) current_ = -1;
+}
+
+bool Recordset::atEnd() const { return current_ < 0 || current_ >= recordCount(); }
+
+QString Recordset::fieldName(int index) const {
+  return index >= 0 && index < fieldCount() ? fields_[index].name : QString();
+}
+
+int Recordset::fieldType(int index) const {
+  return index >= 0 && index < fieldCount() ? fields_[index].type : 0;
+}
+
+int Recordset::fieldType(const QString& name) const { return fieldType(fieldIndex(name)); }
+
+int Recordset::fieldIndex(const QString& name) const {
+  for (int i = 0; i < fieldCount(); ++i)
+    if (fields_[i].name == name) return i;
+  return -1;
+}
+
+QVariant Recordset::value(int index) const {
+  if (index < 0 || index >= fieldCount()) return {};
+  if (!pending_.empty() && pending_[index]) return *pending_[index];
+  if (adding_ || atEnd()) return {};
+  return rows_[current_][index];
+}
+
+QVariant Recordset::value(const QString& name) const { return value(fieldIndex(name)); }
+
+QString Recordset::text(const QString& name) const {
+  const QVariant v = value(name);
+  if (v.isNull()) return {};
+  if (v.typeId() == QMetaType::Double) return toText(v.toDouble());
+  return v.toString();
+}
+
+double Recordset::number(const QString& name) const { return value(name).toDouble(); }
+
+QDateTime Recordset::date(int index) const { return storedDate(value(index)); }
+
+void Recordset::addNew() {
+  if (!isOpen()) return;
+  adding_ = true;
+  pending_.assign(fields_.size(), std::nullopt);
+}
+
+void Recordset::setValue(int index, const QVariant& value) {
+  if (!isOpen() || index < 0 || index >= fieldCount()) return;
+  if (!adding_ && atEnd()) return;
+  if (pending_.empty()) pending_.assign(fields_.size(), std::nullopt);
+  pending_[index] = value;
+}
+
+void Recordset::setValue(const QString& name, const QVariant& value) {
+  setValue(fieldIndex(name), value);
+}
+
+bool Recordset::update() {
+  if (!isOpen()) return false;
+  if (pending_.empty()) {
+    if (!adding_) return true;
+    pending_.assign(fields_.size(), std::nullopt);
+  }
+  QStringList names;
+  QVariantList values;
+  std::vector<int> written;
+  for (int i = 0; i < fieldCount(); ++i) {
+    if (!pending_[i]) continue;
+    const std::optional<QVariant> stored = valueForField(fields_[i].type, *pending_[i]);
+    if (!stored) {
+      lastError_ = QStringLiteral("字段%1的值“%2”类型不符").arg(fields_[i].name, pending_[i]->toString());
+      return false;
+    }
+    names << quoted(fields_[i].name);
+    values << *stored;
+    written.push_back(i);
+  }
+  const QSqlDatabase db = QSqlDatabase::database(connection_->connectionName(), false);
+  if (adding_) {
+    QString sql;
+    if (names.isEmpty()) {
+      sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table_));
+    } else {
+      QStringList marks;
+      for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+      sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(quoted(table_), names.join(u','), marks.join(u','));
+    }
+    if (!insertQuery_ || sql != insertSql_) {
+      insertQuery_ = std::make_shared<QSqlQuery>(db);
+      insertSql_.clear();
+      if (!insertQuery_->prepare(sql)) {
+        lastError_ = insertQuery_->lastError().text();
+        insertQuery_.reset();
+        return false;
+      }
+      insertSql_ = sql;
+    }
+    for (qsizetype i = 0; i < values.size(); ++i) insertQuery_->bindValue(int(i), values[i]);
+    if (!insertQuery_->exec()) {
+      lastError_ = insertQuery_->lastError().text();
+      return false;
+    }
+    const qint64 id = insertQuery_->lastInsertId().toLongLong();
+    // The table has no defaults, so the row holds what was written and its key.
+    std::vector<QVariant> row(fields_.size());
+    for (size_t k = 0; k < written.size(); ++k) row[written[k]] = values[qsizetype(k)];
+    for (int i = 0; i < fieldCount(); ++i)
+      if (fields_[i].key) row[i] = id;
+    rowIds_.push_back(id);
+    rows_.push_back(std::move(row));
+    current_ = recordCount() - 1;
+  } else {
+    QSqlQuery query(db);
+    QStringList sets;
+    for (const QString& n : names) sets << n + QStringLiteral("=?");
+    if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
+                           .arg(quoted(table_), sets.join(u',')))) {
+      lastError_ = query.lastError().text();
+      return false;
+    }
+    for (const QVariant& v : values) query.addBindValue(v);
+    query.addBindValue(rowIds_[current_]);
+    if (!query.exec()) {
+      lastError_ = query.lastError().text();
+      return false;
+    }
+    for (size_t k = 0; k < written.size(); ++k) rows_[current_][written[k]] = values[qsizetype(k)];
+  }
+  pending_.clear();
+  adding_ = false;
+  return true;
+}
+
+bool Recordset::deleteAll() {
+  if (!isOpen()) return false;
+  if (!connection_->execute(QStringLiteral("DELETE FROM ") + quoted(table_))) {
+    lastError_ = connection_->lastError();
+    return false;
+  }
+  rowIds_.clear();
+  rows_.clear();
+  pending_.clear();
+  adding_ = false;
+  current_ = -1;
+  return true;
+}
+
+}  // namespace parvel::records
