@@ -8,9 +8,9 @@
 #include "cad/dxf_writer.h"
 #include "cad/headless_host.h"
 #include "common/scripted_interaction.h"
-#include "randomdots/completion_prompt.h"
 #include "randomdots/dot_grid_test.h"
-#include "randomdots/random_group_drawing.h"
+#include "randomdots/random_dot_library_window.h"
+#include "records/table_routines.h"
 
 namespace parvel::batch {
 namespace {
@@ -89,6 +89,12 @@ struct HeadlessDrawing {
   void reportMessages(QTextStream& err) const {
     for (const MessageRequest& m : ui.messages) err << m.title << ": " << m.text << '\n';
   }
+  // Whether a database step failed: those show an error box.
+  bool anyError() const {
+    for (const MessageRequest& m : ui.messages)
+      if (m.icon == MessageIcon::Error) return true;
+    return false;
+  }
 
   int save(const QString& path, QTextStream& err) {
     if (path.isEmpty()) return 0;
@@ -100,6 +106,20 @@ struct HeadlessDrawing {
     return 0;
   }
 };
+
+// --db FILE: the design database the command works on; the file must exist
+// and open (a missing file is never created).
+bool openDatabaseOption(const OptionReader& o, records::DesignDatabase& db, QTextStream& err) {
+  db.path = o.value(QStringLiteral("--db"));
+  if (db.path.isEmpty()) throw UsageError{QStringLiteral("--db 需要文件名")};
+  records::Connection probe;
+  if (!probe.open(db.path, QString())) {
+    err << kPrefix << QStringLiteral("不能打开数据库“%1”：%2").arg(db.path, probe.lastError()) << '\n';
+    return false;
+  }
+  probe.close();
+  return true;
+}
 
 int guarded(QTextStream& err, const std::function<int()>& body) {
   try {
@@ -135,18 +155,71 @@ int runRandomGroup(const QStringList& args, QTextStream& out, QTextStream& err) 
     }
     const cad::CadPoint start = pointOption(o);
     const QString output = outputOption(o, false);
-    if (o.has(QStringLiteral("--db"))) throw UsageError{QStringLiteral("--db 尚不可用")};
+    records::DesignDatabase db;
+    const bool withDatabase = o.has(QStringLiteral("--db"));
+    if (withDatabase && !openDatabaseOption(o, db, err)) return kWriteFailed;
 
+    // The library window's own command, its point prompt answered with
+    // --start and its question with OK.
     HeadlessDrawing drawing(start);
-    DotGeneration generation;
-    generation.ui = &drawing.ui;
-    DrawRandomGroups(drawing.connection, count, groups, generation, [&](const GeneratedGroup& group) {
-      out << group.coordinates << '\n';
-    });
-    AskToShowWholeDrawing(drawing.connection, drawing.ui);
+    LayoutParams params;
+    DesignContext context{drawing.connection, params, drawing.ui, withDatabase ? &db : nullptr};
+    RandomDotLibraryWindow library(context);
+    library.onGroupDrawn = [&](const GeneratedGroup& group) { out << group.coordinates << '\n'; };
+    library.setText(QStringLiteral("编辑框_乱点数"), countText);
+    library.click(groups == 10 ? QStringLiteral("按钮_10组到数据库") : QStringLiteral("按钮_产生乱点"));
     out.flush();
     drawing.reportMessages(err);
+    if (drawing.anyError()) return kWriteFailed;
     return drawing.save(output, err);
+  });
+}
+
+int runLibrary(const QStringList& args, QTextStream& out, QTextStream& err) {
+  return guarded(err, [&] {
+    const OptionReader o(args, {"--db", "--load"}, {"--dump-tree", "--dump-grid"});
+    if (!o.has(QStringLiteral("--db"))) throw UsageError{QStringLiteral("library 需要 --db FILE")};
+    std::optional<int> load;
+    if (o.has(QStringLiteral("--load"))) {
+      bool ok = false;
+      const QString text = o.value(QStringLiteral("--load"));
+      load = text.toInt(&ok);
+      if (!ok) throw UsageError{QStringLiteral("--load 需要乱点组的编号：“%1”").arg(text)};
+    }
+    records::DesignDatabase db;
+    if (!openDatabaseOption(o, db, err)) return kWriteFailed;
+
+    HeadlessDrawing drawing({});
+    LayoutParams params;
+    DesignContext context{drawing.connection, params, drawing.ui, &db};
+    RandomDotLibraryWindow library(context);
+    if (load) {
+      // A double-click on the group's item in the tree.
+      bool found = false;
+      const auto& tree = library.tree();
+      for (std::size_t c = 0; c < tree.size() && !found; ++c)
+        for (std::size_t g = 0; g < tree[c].children.size() && !found; ++g)
+          if (tree[c].children[g].value == *load) {
+            library.doubleClickTreeItem(int(c), int(g));
+            found = true;
+          }
+      if (!found) {
+        drawing.reportMessages(err);
+        throw UsageError{QStringLiteral("类别树中没有编号为 %1 的乱点组").arg(*load)};
+      }
+    }
+    if (o.has(QStringLiteral("--dump-tree"))) {
+      for (const RandomDotLibraryWindow::TreeItem& cls : library.tree()) {
+        out << cls.text << '\n';
+        for (const RandomDotLibraryWindow::TreeItem& group : cls.children)
+          out << "  " << group.text << '=' << group.value << '\n';
+      }
+    }
+    if (o.has(QStringLiteral("--dump-grid")))
+      for (const QStringList& row : library.grid().texts()) out << row.join(u',') << '\n';
+    out.flush();
+    drawing.reportMessages(err);
+    return drawing.anyError() ? kWriteFailed : 0;
   });
 }
 
@@ -167,6 +240,7 @@ int runGridTest(const QStringList& args, QTextStream&, QTextStream& err) {
 const std::vector<ToolCommand>& randomDotCommands() {
   static const std::vector<ToolCommand> commands = {
       {QStringLiteral("random-group"), runRandomGroup},
+      {QStringLiteral("library"), runLibrary},
       {QStringLiteral("grid-test"), runGridTest},
   };
   return commands;

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "records/database_fixture.h"
+
 namespace {
 
 struct Result {
@@ -105,6 +107,43 @@ TEST_F(RandomDotBatch, TenGroupsStandTenApart) {
   }
 }
 
+TEST_F(RandomDotBatch, StoredGroupsAreListedAndLoadedByTheLibrary) {
+  parvel::testing::DatabaseFolder db;
+  const Result made =
+      batch({"random-group", "--count", "7", "--groups", "10", "--seed", "3", "--db", db.path});
+  ASSERT_EQ(made.status, 0) << made.err.toStdString();
+  const QStringList groups = made.out.split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(groups.size(), 10);
+
+  const Result tree = batch({"library", "--db", db.path, "--dump-tree"});
+  ASSERT_EQ(tree.status, 0) << tree.err.toStdString();
+  const QStringList lines = tree.out.split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 100);
+  EXPECT_EQ(lines[0], "Dots-1");
+  EXPECT_EQ(lines[6], "Dots-7");
+  EXPECT_EQ(lines[7], "  Lay-1=1");
+  EXPECT_EQ(lines[16], "  Lay-10=10");
+  EXPECT_EQ(lines[17], "Dots-8");
+
+  const Result loaded = batch({"library", "--db", db.path, "--load", "4", "--dump-grid"});
+  ASSERT_EQ(loaded.status, 0) << loaded.err.toStdString();
+  QStringList expected{"X-坐标,Y-坐标"};
+  const QStringList numbers = groups[3].split(u' ');
+  for (int i = 0; i + 1 < numbers.size(); i += 2) expected << numbers[i] + ',' + numbers[i + 1];
+  EXPECT_EQ(loaded.out.split(u'\n', Qt::SkipEmptyParts), expected);
+
+  EXPECT_EQ(batch({"library", "--db", db.path, "--load", "99", "--dump-grid"}).status, 2);
+}
+
+TEST_F(RandomDotBatch, DatabaseThatCannotBeOpenedExitsOne) {
+  const QString missing = file("no/Parvel.db");
+  EXPECT_EQ(batch({"library", "--db", missing, "--dump-tree"}).status, 1);
+  const Result r = batch({"random-group", "--count", "5", "--db", missing, "-o", file("g.dxf")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(QFile::exists(file("g.dxf")));
+  EXPECT_FALSE(QFile::exists(missing));
+}
+
 TEST_F(RandomDotBatch, BadInvocationsExitTwo) {
   const QString out = file("never.dxf");
   for (const QStringList& args : {QStringList{"random-group", "-o", out},
@@ -112,7 +151,9 @@ TEST_F(RandomDotBatch, BadInvocationsExitTwo) {
                                   QStringList{"random-group", "--count", "5", "--groups", "3", "-o", out},
                                   QStringList{"random-group", "--count", "5", "--start", "1", "-o", out},
                                   QStringList{"random-group", "--count", "5", "--bogus", "-o", out},
-                                  QStringList{"grid-test"}}) {
+                                  QStringList{"grid-test"},
+                                  QStringList{"library", "--dump-tree"},
+                                  QStringList{"library", "--db", out, "--load", "x"}}) {
     const Result r = batch(args);
     EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("parvel-batch: "))) << r.err.toStdString();
