@@ -1,6 +1,6 @@
 #include "random_dot_library_window.h"
 
-#include <QElapsedTimer>
+#include <chrono>
 #include <cmath>
 
 #include "common/grid/grid_csv.h"
@@ -22,9 +22,9 @@ constexpr double kDrawnDotRadius = 0.5;
 
 // How often a long generation tells that it is still working, and how often
 // it lets the window paint.
-constexpr qint64 kFirstProgressMs = 1000;
-constexpr qint64 kProgressEveryMs = 5000;
-constexpr qint64 kBusyEveryMs = 50;
+constexpr std::int64_t kFirstProgressMs = 1000;
+constexpr std::int64_t kProgressEveryMs = 5000;
+constexpr std::int64_t kBusyEveryMs = 50;
 
 std::vector<std::pair<double, double>> pairsOf(const QString& coordinates) {
   const QStringList tokens = coordinateTokens(coordinates);
@@ -180,20 +180,26 @@ void RandomDotLibraryWindow::generateGroups(int groups) {
   if (!generation.ui) generation.ui = &context_.ui;
   // A group that the area stops taking runs for 30 s after its last dot:
   // the command line says it is still at work, and the window keeps painting.
-  QElapsedTimer running, sinceBusy;
-  qint64 nextNote = kFirstProgressMs;
+  // Timed on the generation's own clock, so a test's clock drives these too.
+  const auto now = [clock = generation.clockMs] {
+    return clock ? clock()
+                 : std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                       .count();
+  };
+  std::int64_t nextNote = now() + kFirstProgressMs, nextBusy = 0;
   int group = 1;
   const auto outerPass = generation.onPass;
   generation.onPass = [&](int placed, int asked) {
     if (outerPass) outerPass(placed, asked);
-    if (!running.isValid()) running.start();
-    if (running.elapsed() >= nextNote) {
-      nextNote = running.elapsed() + kProgressEveryMs;
+    const std::int64_t t = now();
+    if (t >= nextNote) {
+      nextNote = t + kProgressEveryMs;
       if (cad::Utility* utility = context_.cad.utility())
         utility->Prompt(QStringLiteral("正在产生第%1组乱点：已布%2点，目标%3点……").arg(group).arg(placed).arg(asked));
     }
-    if (onBusy && (!sinceBusy.isValid() || sinceBusy.elapsed() >= kBusyEveryMs)) {
-      sinceBusy.start();
+    if (onBusy && t >= nextBusy) {
+      nextBusy = t + kBusyEveryMs;
       onBusy();
     }
   };
@@ -201,8 +207,7 @@ void RandomDotLibraryWindow::generateGroups(int groups) {
     if (context_.database) StoreNewGroup(*context_.database, context_.ui, g.className, g.coordinates);
     if (onGroupDrawn) onGroupDrawn(g);
     group = g.index + 1;
-    running.invalidate();
-    nextNote = kFirstProgressMs;
+    nextNote = now() + kFirstProgressMs;
   });
   if (!drew) {
     show();

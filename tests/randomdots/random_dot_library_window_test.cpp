@@ -145,6 +145,19 @@ TEST_F(Library, GeneratedGroupIsDrawnStoredAndNamedInItsClass) {
   EXPECT_EQ(host.zoomExtentsCount, 2);
 }
 
+TEST_F(Library, LongGenerationSaysItIsWorkingAndLetsTheWindowPaint) {
+  const auto w = open();
+  int busy = 0;
+  w->onBusy = [&] { ++busy; };
+  w->setText("编辑框_乱点数", "90");
+  pick(0, 0);
+  w->click("按钮_产生乱点");
+  EXPECT_GT(busy, 10);
+  const QStringList notes = host.lines.filter("正在产生第1组乱点：已布");
+  ASSERT_GT(notes.size(), 3);
+  EXPECT_TRUE(notes.last().endsWith("点，目标90点……")) << notes.last().toStdString();
+}
+
 TEST_F(Library, TenGroupsAreEachStoredRightAfterTheyAreDrawn) {
   const auto w = open();
   w->setText("编辑框_乱点数", "6");
