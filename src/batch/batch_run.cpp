@@ -4,11 +4,11 @@
 #include <new>
 #include <optional>
 
+#include "batch_support.h"
 #include "batch_window.h"
 #include "cad/cad_connection.h"
 #include "cad/dxf_writer.h"
-#include "cad/headless_host.h"
-#include "common/scripted_interaction.h"
+#include "layout/headless_session.h"
 #include "layout/design_run.h"
 #include "layout/random_source.h"
 #include "random_dot_commands.h"
@@ -16,13 +16,12 @@
 namespace parvel::batch {
 namespace {
 
-constexpr int kWriteFailed = 1;
-constexpr int kUsage = 2;
-
 const char* const kUsageText =
     "用法: parvel-batch COMMAND [--set CONTROL=TEXT]... [--start X,Y[,Z]] [--seed N]\n"
     "                   [--import-table FILE.csv] [--dump-fields] [--dump-table]\n"
-    "                   [--dump-params] [-o OUT.dxf]\n";
+    "                   [--dump-params] [-o OUT.dxf]\n"
+    "       parvel-batch smart [--set ...] --db FILE --capture NAME [--today YYYY-MM-DD]\n"
+    "       parvel-batch records --db FILE [--today YYYY-MM-DD] STEP...\n";
 
 struct Options {
   QString command;
@@ -34,11 +33,9 @@ struct Options {
   bool dumpFields = false;
   bool dumpTable = false;
   bool dumpParams = false;
-};
-
-// A usage error: the message goes to stderr, the status is 2.
-struct UsageError {
-  QString message;
+  QString database;
+  std::optional<QString> capture;
+  QDate today = QDate::currentDate();
 };
 
 QString commandNames() {
@@ -104,6 +101,15 @@ Options parseOptions(const QStringList& args) {
       if (!o.importTable.isEmpty()) throw UsageError{QStringLiteral("--import-table 只能给出一次")};
       o.importTable = value();
       if (o.importTable.isEmpty()) throw UsageError{QStringLiteral("--import-table 需要文件名")};
+    } else if (option == QLatin1String("--db")) {
+      if (!o.database.isEmpty()) throw UsageError{QStringLiteral("--db 只能给出一次")};
+      o.database = value();
+      if (o.database.isEmpty()) throw UsageError{QStringLiteral("--db 需要文件名")};
+    } else if (option == QLatin1String("--capture")) {
+      if (o.capture) throw UsageError{QStringLiteral("--capture 只能给出一次")};
+      o.capture = value();
+    } else if (option == QLatin1String("--today")) {
+      o.today = parseDateOption(option, value());
     } else if (option == QLatin1String("--dump-fields")) {
       o.dumpFields = true;
     } else if (option == QLatin1String("--dump-table")) {
@@ -114,6 +120,8 @@ Options parseOptions(const QStringList& args) {
       throw UsageError{QStringLiteral("未知选项“%1”\n").arg(option) + kUsageText};
     }
   }
+  if (o.capture && o.database.isEmpty())
+    throw UsageError{QStringLiteral("--capture 需要 --db 指明数据库文件")};
   if (o.dumpParams && o.output.isEmpty())
     throw UsageError{QStringLiteral("--dump-params 打印确定命令填写的参数，需要同时给出 -o")};
   return o;
@@ -172,6 +180,7 @@ void dumpFields(const FormModel& form, const QStringList& captionGroups, QTextSt
 
 int runBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
   const QString prefix = QStringLiteral("parvel-batch: ");
+  if (!arguments.isEmpty() && arguments[0] == u"records") return runRecords(arguments.mid(1), out, err);
   if (!arguments.isEmpty())
     for (const ToolCommand& c : randomDotCommands())
       if (c.name == arguments[0]) return c.run(arguments.mid(1), out, err);
@@ -191,15 +200,12 @@ int runBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
 
     // A drawing application without a screen: the point prompt is answered
     // with --start, every question with its first button (OK).
-    ScriptedInteraction ui;
-    cad::HeadlessHost host;
-    host.points.push_back(options.start);
-    cad::Application application(&host);
-    application.documents()->Add();
-    cad::CadConnection connection;
-    connection.ConnectCad(ui, [&application] { return &application; });
-    LayoutParams params;
-    DesignContext context{connection, params, ui};
+    HeadlessSession session;
+    session.host.points.push_back(options.start);
+    ScriptedInteraction& ui = session.ui;
+    cad::CadConnection& connection = session.cad;
+    LayoutParams& params = session.params;
+    DesignContext& context = session.context;
 
     DesignForm& form = window->form();
     for (const auto& [name, text] : options.sets) applySet(form, name, text);
@@ -207,6 +213,18 @@ int runBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
       QString error;
       if (!window->importTable(options.importTable, context, &error))
         throw UsageError{QStringLiteral("不能导入“%1”：%2").arg(options.importTable, error)};
+    }
+    if (options.capture) {
+      if (!window->supportsCapture())
+        throw UsageError{QStringLiteral("%1 窗口没有“设计数据入库”").arg(options.command)};
+      session.database.path = options.database;
+      const std::size_t shown = ui.messages.size();
+      const bool stored = window->captureRecord(session, *options.capture, options.today);
+      printMessages(ui, shown, err);
+      if (!stored) {
+        err << prefix << QStringLiteral("设计记录未能写入“%1”").arg(options.database) << '\n';
+        return kWriteFailed;
+      }
     }
     if (options.dumpFields) dumpFields(form, window->captionGroups(), out);
     if (options.dumpTable)

@@ -14,6 +14,8 @@ bool BatchWindow::importTable(const QString&, DesignContext&, QString* error) {
   return false;
 }
 
+bool BatchWindow::captureRecord(HeadlessSession&, const QString&, const QDate&) { return false; }
+
 int BatchWindow::endWithoutDots(const std::vector<MessageRequest>& shown, QTextStream& err) {
   for (const MessageRequest& m : shown) err << m.text << '\n';
   return 3;

@@ -2,6 +2,7 @@
 // The design windows the batch tool can run. Each family of windows lists
 // its commands in a source file of its own (linear_commands.cpp, ...) and
 // adds one line to the family list in batch_commands.cpp.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -11,6 +12,7 @@
 
 #include "common/interaction.h"
 #include "layout/design_form.h"
+#include "layout/headless_session.h"
 
 namespace parvel::batch {
 
@@ -34,6 +36,11 @@ class BatchWindow {
   // Group boxes whose caption the window's rules rewrite; --dump-fields
   // prints their captions among the fields.
   virtual QStringList captionGroups() const { return {}; }
+
+  // "设计数据入库" with the name box answered by `name`: true when the record
+  // was stored. Windows without the button refuse it.
+  virtual bool supportsCapture() const { return false; }
+  virtual bool captureRecord(HeadlessSession& session, const QString& name, const QDate& today);
 
   // How a run ends whose OK drew no dot (no file is written then): by
   // default every message the OK showed goes to stderr and the status is 3.

@@ -3,6 +3,7 @@
 #include "batch_window.h"
 #include "common/scripted_interaction.h"
 #include "common/grid/grid_csv.h"
+#include "layout/density/design_record_capture.h"
 #include "layout/density/laser_random_layout_window.h"
 #include "layout/density/smart_layout_window.h"
 
@@ -41,6 +42,9 @@ class DensityBatchWindow : public BatchWindow {
     return false;
   }
 
+  bool supportsCapture() const override;
+  bool captureRecord(HeadlessSession& session, const QString& name, const QDate& today) override;
+
   QStringList dumpTable() const override {
     QStringList lines;
     const ZoneTable& table = form_.table();
@@ -71,6 +75,36 @@ QStringList DensityBatchWindow<LaserRandomLayoutWindow>::captionGroups() const {
 template <>
 QStringList DensityBatchWindow<SmartLayoutWindow>::captionGroups() const {
   return {};
+}
+
+template <class Form>
+bool DensityBatchWindow<Form>::supportsCapture() const {
+  return false;
+}
+
+template <class Form>
+bool DensityBatchWindow<Form>::captureRecord(HeadlessSession&, const QString&, const QDate&) {
+  return false;
+}
+
+template <>
+bool DensityBatchWindow<SmartLayoutWindow>::supportsCapture() const {
+  return true;
+}
+
+template <>
+bool DensityBatchWindow<SmartLayoutWindow>::captureRecord(HeadlessSession& session, const QString& name,
+                                                          const QDate& today) {
+  session.ui.inputAnswers.push_back(name);
+  const std::size_t before = session.ui.messages.size();
+  form_.captureDesignRecord = [&session, today](SmartLayoutWindow& window) {
+    CaptureDesignRecord(window, session.database, session.ui, today);
+  };
+  form_.click(SmartLayoutWindow::kCapture);
+  form_.captureDesignRecord = nullptr;
+  for (std::size_t i = before; i < session.ui.messages.size(); ++i)
+    if (session.ui.messages[i].text == QStringLiteral("网点参数写入数据库完毕!")) return true;
+  return false;
 }
 
 template <>

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <optional>
 
-#include "cad/cad_connection.h"
+#include "batch_support.h"
 #include "cad/dxf_writer.h"
-#include "cad/headless_host.h"
-#include "common/scripted_interaction.h"
+#include "layout/headless_session.h"
 #include "randomdots/dot_grid_test.h"
 #include "randomdots/random_dot_library_window.h"
 #include "records/table_routines.h"
@@ -15,14 +14,7 @@
 namespace parvel::batch {
 namespace {
 
-constexpr int kWriteFailed = 1;
-constexpr int kUsage = 2;
-
 const QString kPrefix = QStringLiteral("parvel-batch: ");
-
-struct UsageError {
-  QString message;
-};
 
 // Reads the options of one command: each known option once, each with its
 // value where it takes one.
@@ -72,40 +64,24 @@ QString outputOption(const OptionReader& o, bool required) {
   return path;
 }
 
-// A drawing application without a screen, connected as the program connects.
-struct HeadlessDrawing {
-  ScriptedInteraction ui;
-  cad::HeadlessHost host;
-  cad::Application application{&host};
-  cad::CadConnection connection;
+// Every message shown, as TITLE: TEXT lines; true when one of them was an
+// error (a database step that failed).
+bool reportMessages(const HeadlessSession& session, QTextStream& err) {
+  printMessages(session.ui, 0, err);
+  for (const MessageRequest& m : session.ui.messages)
+    if (m.icon == MessageIcon::Error) return true;
+  return false;
+}
 
-  explicit HeadlessDrawing(const cad::CadPoint& start) {
-    host.points.push_back(start);
-    application.documents()->Add();
-    connection.ConnectCad(ui, [this] { return &application; });
+int saveDrawing(HeadlessSession& session, const QString& path, QTextStream& err) {
+  if (path.isEmpty()) return 0;
+  QString error;
+  if (!cad::saveDxf(session.drawing(), path, &error)) {
+    err << kPrefix << QStringLiteral("不能写入“%1”：%2").arg(path, error) << '\n';
+    return kWriteFailed;
   }
-
-  // Every message shown, as TITLE: TEXT lines.
-  void reportMessages(QTextStream& err) const {
-    for (const MessageRequest& m : ui.messages) err << m.title << ": " << m.text << '\n';
-  }
-  // Whether a database step failed: those show an error box.
-  bool anyError() const {
-    for (const MessageRequest& m : ui.messages)
-      if (m.icon == MessageIcon::Error) return true;
-    return false;
-  }
-
-  int save(const QString& path, QTextStream& err) {
-    if (path.isEmpty()) return 0;
-    QString error;
-    if (!cad::saveDxf(connection.application()->ActiveDocument()->drawing(), path, &error)) {
-      err << kPrefix << QStringLiteral("不能写入“%1”：%2").arg(path, error) << '\n';
-      return kWriteFailed;
-    }
-    return 0;
-  }
-};
+  return 0;
+}
 
 // --db FILE: the design database the command works on; the file must exist
 // and open (a missing file is never created).
@@ -155,23 +131,21 @@ int runRandomGroup(const QStringList& args, QTextStream& out, QTextStream& err) 
     }
     const cad::CadPoint start = pointOption(o);
     const QString output = outputOption(o, false);
-    records::DesignDatabase db;
+    HeadlessSession session;
+    session.answerPoint(start.x, start.y, start.z);
     const bool withDatabase = o.has(QStringLiteral("--db"));
-    if (withDatabase && !openDatabaseOption(o, db, err)) return kWriteFailed;
+    if (withDatabase && !openDatabaseOption(o, session.database, err)) return kWriteFailed;
 
     // The library window's own command, its point prompt answered with
     // --start and its question with OK.
-    HeadlessDrawing drawing(start);
-    LayoutParams params;
-    DesignContext context{drawing.connection, params, drawing.ui, withDatabase ? &db : nullptr};
+    DesignContext context{session.cad, session.params, session.ui, withDatabase ? &session.database : nullptr};
     RandomDotLibraryWindow library(context);
     library.onGroupDrawn = [&](const GeneratedGroup& group) { out << group.coordinates << '\n'; };
     library.setText(QStringLiteral("编辑框_乱点数"), countText);
     library.click(groups == 10 ? QStringLiteral("按钮_10组到数据库") : QStringLiteral("按钮_产生乱点"));
     out.flush();
-    drawing.reportMessages(err);
-    if (drawing.anyError()) return kWriteFailed;
-    return drawing.save(output, err);
+    if (reportMessages(session, err)) return kWriteFailed;
+    return saveDrawing(session, output, err);
   });
 }
 
@@ -186,13 +160,9 @@ int runLibrary(const QStringList& args, QTextStream& out, QTextStream& err) {
       load = text.toInt(&ok);
       if (!ok) throw UsageError{QStringLiteral("--load 需要乱点组的编号：“%1”").arg(text)};
     }
-    records::DesignDatabase db;
-    if (!openDatabaseOption(o, db, err)) return kWriteFailed;
-
-    HeadlessDrawing drawing({});
-    LayoutParams params;
-    DesignContext context{drawing.connection, params, drawing.ui, &db};
-    RandomDotLibraryWindow library(context);
+    HeadlessSession session;
+    if (!openDatabaseOption(o, session.database, err)) return kWriteFailed;
+    RandomDotLibraryWindow library(session.context);
     if (load) {
       // A double-click on the group's item in the tree.
       bool found = false;
@@ -204,7 +174,7 @@ int runLibrary(const QStringList& args, QTextStream& out, QTextStream& err) {
             found = true;
           }
       if (!found) {
-        drawing.reportMessages(err);
+        reportMessages(session, err);
         throw UsageError{QStringLiteral("类别树中没有编号为 %1 的乱点组").arg(*load)};
       }
     }
@@ -218,8 +188,7 @@ int runLibrary(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (o.has(QStringLiteral("--dump-grid")))
       for (const QStringList& row : library.grid().texts()) out << row.join(u',') << '\n';
     out.flush();
-    drawing.reportMessages(err);
-    return drawing.anyError() ? kWriteFailed : 0;
+    return reportMessages(session, err) ? kWriteFailed : 0;
   });
 }
 
@@ -228,10 +197,11 @@ int runGridTest(const QStringList& args, QTextStream&, QTextStream& err) {
     const OptionReader o(args, {"--start", "-o"}, {});
     const cad::CadPoint start = pointOption(o);
     const QString output = outputOption(o, true);
-    HeadlessDrawing drawing(start);
-    DotGridTest(drawing.connection);
-    drawing.reportMessages(err);
-    return drawing.save(output, err);
+    HeadlessSession session;
+    session.answerPoint(start.x, start.y, start.z);
+    DotGridTest(session.cad);
+    reportMessages(session, err);
+    return saveDrawing(session, output, err);
   });
 }
 

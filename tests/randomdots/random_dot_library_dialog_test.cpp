@@ -5,8 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "cad/headless_host.h"
-#include "common/scripted_interaction.h"
+#include "layout/headless_session.h"
 #include "randomdots/xdots_table.h"
 #include "records/database_fixture.h"
 
@@ -17,20 +16,17 @@ namespace {
 class LibraryDialog : public ::testing::Test {
  protected:
   LibraryDialog() {
-    app.documents()->Add();
-    cad.ConnectCad(ui, [this] { return &app; });
     db.path = folder.path;
     StoreNewGroup(db, ui, "Dots-3", "1 2 3 4 5 6");
   }
 
-  cad::HeadlessHost host;
-  cad::Application app{&host};
-  cad::CadConnection cad;
-  ScriptedInteraction ui;
-  LayoutParams params;
+  HeadlessSession session;
+  cad::HeadlessHost& host = session.host;
+  cad::Application& app = session.app;
+  ScriptedInteraction& ui = session.ui;
+  records::DesignDatabase& db = session.database;
+  DesignContext& context = session.context;
   parvel::testing::DatabaseFolder folder;
-  records::DesignDatabase db;
-  DesignContext context{cad, params, ui, &db};
 };
 
 TEST_F(LibraryDialog, TreeAndGridShowTheLibraryAndADoubleClickLoadsAGroup) {

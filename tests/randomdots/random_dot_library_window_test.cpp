@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/drawing.h"
-#include "cad/headless_host.h"
-#include "common/scripted_interaction.h"
+#include "layout/headless_session.h"
 #include "randomdots/coordinate_text.h"
 #include "randomdots/read_circles_in_area.h"
 #include "randomdots/xdots_table.h"
@@ -27,8 +26,6 @@ struct SteppingClock {
 class Library : public ::testing::Test {
  protected:
   Library() {
-    app.documents()->Add();
-    cad.ConnectCad(ui, [this] { return &app; });
     db.path = folder.path;
     seeds.fix(17);
   }
@@ -71,14 +68,13 @@ class Library : public ::testing::Test {
   }
   void pick(double x, double y) { host.points.push_back(cad::CadPoint{x, y, 0}); }
 
-  cad::HeadlessHost host;
-  cad::Application app{&host};
-  cad::CadConnection cad;
-  ScriptedInteraction ui;
-  LayoutParams params;
+  HeadlessSession session;
+  cad::HeadlessHost& host = session.host;
+  cad::Application& app = session.app;
+  ScriptedInteraction& ui = session.ui;
+  records::DesignDatabase& db = session.database;
+  DesignContext& context = session.context;
   parvel::testing::DatabaseFolder folder;
-  records::DesignDatabase db;
-  DesignContext context{cad, params, ui, &db};
   RandomSeeds seeds;
   bool visible = true;
 };

@@ -1,32 +1,16 @@
 #pragma once
-// A drawing application without a screen, connected as the program connects
-// to its CAD window, for running OK commands and generators in tests.
+// The linear windows' tests run OK commands and generators in a headless
+// session and read the drawn dots back.
 #include <cmath>
 #include <map>
 #include <vector>
 
-#include "cad/cad_connection.h"
-#include "cad/drawing.h"
-#include "cad/headless_host.h"
-#include "common/scripted_interaction.h"
-#include "layout/design_context.h"
+#include "layout/headless_session.h"
 
 namespace parvel::testing {
 
-struct HeadlessCad {
-  cad::HeadlessHost host;
-  cad::Application app{&host};
-  cad::CadConnection cad;
-  ScriptedInteraction ui;
-  LayoutParams params;
-  DesignContext context{cad, params, ui};
-
-  HeadlessCad() {
-    app.documents()->Add();
-    cad.ConnectCad(ui, [this] { return &app; });
-  }
-  cad::Drawing& drawing() { return app.ActiveDocument()->drawing(); }
-
+// A headless session with ways to read back the dots drawn.
+struct HeadlessCad : HeadlessSession {
   // Entity centres grouped into columns by x (to 1e-6), left to right.
   std::map<long long, std::vector<cad::CadPoint>> columns() {
     std::map<long long, std::vector<cad::CadPoint>> byX;
