@@ -21,7 +21,11 @@ const char* const kUsageText =
     "                   [--import-table FILE.csv] [--dump-fields] [--dump-table]\n"
     "                   [--dump-params] [-o OUT.dxf]\n"
     "       parvel-batch smart [--set ...] --db FILE --capture NAME [--today YYYY-MM-DD]\n"
-    "       parvel-batch records --db FILE [--today YYYY-MM-DD] STEP...\n";
+    "       parvel-batch records --db FILE [--today YYYY-MM-DD] STEP...\n"
+    "       parvel-batch random-group --count N [--groups 1|10] [--seed S] [--start X,Y[,Z]]\n"
+    "                                 [--db FILE] [-o OUT.dxf]\n"
+    "       parvel-batch library --db FILE [--dump-tree] [--load ID --dump-grid]\n"
+    "       parvel-batch grid-test [--start X,Y[,Z]] -o OUT.dxf\n";
 
 struct Options {
   QString command;
