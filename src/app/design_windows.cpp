@@ -9,6 +9,7 @@ QWidget* createLinearLayoutWindow(DesignContext& context, QWidget* parent);
 QWidget* createLShapeLayoutWindow(DesignContext& context, QWidget* parent);
 QWidget* createLaserRandomLayoutWindow(DesignContext& context, QWidget* parent);
 QWidget* createSmartLayoutWindow(DesignContext& context, QWidget* parent);
+QWidget* createRandomDotLibraryWindow(DesignContext& context, QWidget* parent);
 
 const std::vector<DesignWindowEntry>& designWindowTable() {
   static const std::vector<DesignWindowEntry> table = {
@@ -16,7 +17,7 @@ const std::vector<DesignWindowEntry>& designWindowTable() {
       {QStringLiteral("LinearLayoutWindow"), createLinearLayoutWindow},
       {QStringLiteral("LShapeLayoutWindow"), createLShapeLayoutWindow},
       {QStringLiteral("LaserRandomLayoutWindow"), createLaserRandomLayoutWindow},
-      {QStringLiteral("RandomDotLibraryWindow"), nullptr},
+      {QStringLiteral("RandomDotLibraryWindow"), createRandomDotLibraryWindow},
       {QStringLiteral("DesignManagerWindow"), nullptr},
   };
   return table;

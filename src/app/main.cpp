@@ -17,6 +17,7 @@
 #include "main_window.h"
 #include "process_state.h"
 #include "single_instance.h"
+#include "typed_commands.h"
 
 using namespace parvel;
 
@@ -64,6 +65,14 @@ int main(int argc, char** argv) {
   }
 
   MainWindow window(state, services);
+  // The drawing window's command line also reaches the main menu's entries
+  // by their short names, the hidden ones included.
+  if (cad::CadWindow* cadWindow = cad::launchedCadWindow())
+    cadWindow->setCommandHandler([&window, cadWindow](cad::Document&, const QString& command) {
+      return runTypedCommand(
+          command, [&window](const MenuItem& item) { window.run(item); },
+          [cadWindow](const QString& line) { cadWindow->commandLine(line); });
+    });
   if (auto* dialogs = dynamic_cast<DialogInteraction*>(ui.get())) dialogs->setParent(&window);
   window.show();
   window.activateWindow();

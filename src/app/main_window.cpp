@@ -14,6 +14,7 @@
 #include "ini_store.h"
 #include "gui/dialog_interaction.h"
 #include "menu_builder.h"
+#include "randomdots/dot_grid_test.h"
 #include "size_rule.h"
 #include "window_placement.h"
 
@@ -146,11 +147,11 @@ void MainWindow::run(const MenuItem& item) {
     case MenuCommand::CloseDrawing: closeDrawing(); break;
     case MenuCommand::ShowMainWindow: showMainWindow(false); break;
     case MenuCommand::Exit: exitProgram(); break;
+    case MenuCommand::DotGridTest: DotGridTest(state_.cad); break;
     // Commands of later work: defined, inert for now.
     case MenuCommand::LispCommand:
     case MenuCommand::UserManual:
     case MenuCommand::About:
-    case MenuCommand::DotGridTest:
     case MenuCommand::None: break;
   }
 }

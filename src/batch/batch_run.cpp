@@ -11,6 +11,7 @@
 #include "layout/headless_session.h"
 #include "layout/design_run.h"
 #include "layout/random_source.h"
+#include "random_dot_commands.h"
 
 namespace parvel::batch {
 namespace {
@@ -20,7 +21,11 @@ const char* const kUsageText =
     "                   [--import-table FILE.csv] [--dump-fields] [--dump-table]\n"
     "                   [--dump-params] [-o OUT.dxf]\n"
     "       parvel-batch smart [--set ...] --db FILE --capture NAME [--today YYYY-MM-DD]\n"
-    "       parvel-batch records --db FILE [--today YYYY-MM-DD] STEP...\n";
+    "       parvel-batch records --db FILE [--today YYYY-MM-DD] STEP...\n"
+    "       parvel-batch random-group --count N [--groups 1|10] [--seed S] [--start X,Y[,Z]]\n"
+    "                                 [--db FILE] [-o OUT.dxf]\n"
+    "       parvel-batch library --db FILE [--dump-tree] [--load ID --dump-grid]\n"
+    "       parvel-batch grid-test [--start X,Y[,Z]] -o OUT.dxf\n";
 
 struct Options {
   QString command;
@@ -40,6 +45,7 @@ struct Options {
 QString commandNames() {
   QStringList names;
   for (const BatchCommand& c : allCommands()) names << c.name;
+  for (const ToolCommand& c : randomDotCommands()) names << c.name;
   return names.join(QStringLiteral(", "));
 }
 
@@ -179,6 +185,9 @@ void dumpFields(const FormModel& form, const QStringList& captionGroups, QTextSt
 int runBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
   const QString prefix = QStringLiteral("parvel-batch: ");
   if (!arguments.isEmpty() && arguments[0] == u"records") return runRecords(arguments.mid(1), out, err);
+  if (!arguments.isEmpty())
+    for (const ToolCommand& c : randomDotCommands())
+      if (c.name == arguments[0]) return c.run(arguments.mid(1), out, err);
   try {
     const Options options = parseOptions(arguments);
     const BatchCommand* command = nullptr;

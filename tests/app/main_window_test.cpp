@@ -13,6 +13,7 @@
 
 #include "../gui/qt_printers.h"
 
+#include "app/typed_commands.h"
 #include "cad/gui/cad_window.h"
 #include "cad/headless_host.h"
 #include "common/scripted_interaction.h"
@@ -415,6 +416,36 @@ TEST_F(Shell, DrawingItemsReachTheDrawingWindow) {
   EXPECT_EQ(ui.fileRequests[0].filter, "CAD文件(*.dxf)");
   EXPECT_EQ(ui.fileRequests[0].defaultSuffix, "dxf");
   EXPECT_EQ(cad.app.documents()->Count(), drawings);
+}
+
+TEST_F(Shell, ProgramTestDrawsItsGridFromThePickedCorner) {
+  FakeCad cad;
+  MainWindow w(state, services(&cad));
+  cad.host.points.push_back(cad::CadPoint{1, 2, 0});
+  const MenuItem* test = nullptr;
+  for (const MenuItem& tools : findMenu("实用工具(&T)")->items)
+    for (const MenuItem& m : tools.items)
+      if (m.command == MenuCommand::DotGridTest) test = &m;
+  ASSERT_NE(test, nullptr);
+  w.run(*test);
+  EXPECT_EQ(cad.host.prompts.last(), QStringLiteral("请输入起始点:"));
+  EXPECT_EQ(cad.app.ActiveDocument()->modelSpace()->Count(), 82u);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Shell, LibraryTypedByNameOpensFromTheRegistry) {
+  FakeCad cad;
+  ShellServices s = services(&cad);
+  s.designWindows = nullptr;  // the program's own table of windows
+  MainWindow w(state, s);
+  ASSERT_TRUE(runTypedCommand("ldgl", [&w](const MenuItem& item) { w.run(item); }, nullptr));
+  QWidget* library = w.designWindow("RandomDotLibraryWindow");
+  ASSERT_NE(library, nullptr);
+  EXPECT_TRUE(library->isVisible());
+  EXPECT_EQ(library->windowTitle(), "乱点数据管理");
+  // No database file in this program directory: the window says so and opens.
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_EQ(ui.messages.back().text, "数据库连接错误！");
 }
 
 TEST_F(Shell, AChangedDrawingIsOfferedForSavingBeforeParvelEnds) {

@@ -308,6 +308,10 @@ bool CadWindow::saveDocument(Document& doc) {
   return path && saveTo(doc, *path);
 }
 
+bool CadWindow::runCommand(Document& doc, const QString& command) {
+  return commandHandler_ && commandHandler_(doc, command);
+}
+
 void CadWindow::showError(const QString& text) {
   if (ui_) {
     ui_->message({text, QString::fromUtf8(kTitle), MessageIcon::Error, MessageButtons::Ok, false});

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "cad/automation.h"
@@ -56,6 +57,13 @@ class CadWindow : public QMainWindow, public CadHost {
   int askSaveChanges(Document& doc) override;
   bool saveDocument(Document& doc) override;
   void showError(const QString& text) override;
+  bool runCommand(Document& doc, const QString& command) override;
+
+  // Answers the commands typed on the command line that the drawing does not
+  // know itself (the main window's commands); false from it: unknown command.
+  void setCommandHandler(std::function<bool(Document&, const QString&)> handler) {
+    commandHandler_ = std::move(handler);
+  }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -78,6 +86,7 @@ class CadWindow : public QMainWindow, public CadHost {
   QAction* openAction_ = nullptr;
   Interaction* ui_ = nullptr;
   std::unique_ptr<Application> app_;
+  std::function<bool(Document&, const QString&)> commandHandler_;
 
   QEventLoop* pointLoop_ = nullptr;
   std::optional<CadPoint> pointResult_;

@@ -178,6 +178,19 @@ TEST_F(GuiCadWindow, CommandsAreEchoedAndAnswered) {
   EXPECT_EQ(history().last(), QStringLiteral("Parvel 网点设计"));
 }
 
+TEST_F(GuiCadWindow, TypedCommandsReachTheCommandHandler) {
+  QStringList asked;
+  window->setCommandHandler([&](Document&, const QString& command) {
+    asked << command;
+    return command == QLatin1String("LDGL");
+  });
+  type(QStringLiteral("  LDGL "));
+  type(QStringLiteral("other"));
+  EXPECT_EQ(asked, QStringList({QStringLiteral("LDGL"), QStringLiteral("other")}));
+  EXPECT_EQ(history().mid(history().size() - 3),
+            QStringList({QStringLiteral("命令: LDGL"), QStringLiteral("命令: other"), QStringLiteral("未知命令")}));
+}
+
 TEST_F(GuiCadWindow, ManyUpdatesRepaintOnce) {
   QCoreApplication::processEvents();
   ASSERT_TRUE(waitUntil([&] { return window->view()->renderCount() > 0; }));
