@@ -14,7 +14,9 @@ void printMessages(const ScriptedInteraction& ui, std::size_t from, QTextStream&
     const MessageRequest& m = ui.messages[i];
     QString title = m.title.isEmpty() ? QStringLiteral("Parvel") : m.title;
     while (title.endsWith(u':') || title.endsWith(u'：')) title.chop(1);
-    err << title << ": " << m.text << '\n';
+    QString text = m.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
+    err << title << ": " << text << '\n';
   }
 }
 

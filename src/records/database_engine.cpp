@@ -456,6 +456,41 @@ double Recordset::number(const QString& name) const { return value(name).toDoubl
 
 QDateTime Recordset::date(int index) const { return storedDate(value(index)); }
 
+std::vector<QVariant> Recordset::columnValues(int index) const {
+  std::vector<QVariant> values;
+  if (!isOpen() || index < 0 || index >= fieldCount()) return values;
+  if (rowsLoaded_) {
+    values.reserve(rows_.size());
+    for (const auto& row : rows_) values.push_back(row[size_t(index)]);
+    return values;
+  }
+  QSqlQuery query(QSqlDatabase::database(connection_->connectionName(), false));
+  query.setForwardOnly(true);
+  query.prepare(QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid")
+                    .arg(quoted(fields_[size_t(index)].name), quoted(table_),
+                         where_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where_));
+  for (const QVariant& v : whereValues_) query.addBindValue(v);
+  if (!query.exec()) {
+    lastError_ = query.lastError().text();
+    return values;
+  }
+  values.reserve(rowIds_.size());
+  size_t k = 0;
+  while (query.next() && k < rowIds_.size()) {
+    const qint64 id = query.value(0).toLongLong();
+    while (k < rowIds_.size() && rowIds_[k] < id) {
+      values.emplace_back();
+      ++k;
+    }
+    if (k < rowIds_.size() && rowIds_[k] == id) {
+      values.push_back(query.value(1));
+      ++k;
+    }
+  }
+  values.resize(rowIds_.size());
+  return values;
+}
+
 void Recordset::addNew() {
   if (!isOpen()) return;
   adding_ = true;

@@ -122,6 +122,10 @@ class Recordset {
   // Dates are kept as local date-times; an empty field reads as invalid.
   QDateTime date(int index) const;
 
+  // One field of every visible row, in row order: what a query over many
+  // rows reads, without reading their other fields.
+  std::vector<QVariant> columnValues(int index) const;
+
   // A new empty row becomes current; the writes that follow go to it and
   // update() adds it at the end.
   void addNew();

@@ -206,7 +206,13 @@ void GridModel::layoutChanged() {
   ++layoutRevision_;
   if (cursorRow_ >= rows_) cursorRow_ = rows_ - 1;
   if (cursorColumn_ >= columns_) cursorColumn_ = columns_ - 1;
+  if (batchDepth_ > 0) return;
   if (onLayoutChanged) onLayoutChanged();
+}
+
+void GridModel::endBatch() {
+  if (batchDepth_ == 0) return;
+  if (--batchDepth_ == 0) layoutChanged();
 }
 
 }  // namespace parvel

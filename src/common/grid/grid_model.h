@@ -90,6 +90,12 @@ class GridModel : public CsvGrid {
   int cursorColumn() const { return cursorColumn_; }
   void setCursor(int row, int column);
 
+  // Many changes at once: while a batch is open no change is reported; when
+  // the last batch closes, one layout change tells a bound view to read
+  // everything again.
+  void beginBatch() { ++batchDepth_; }
+  void endBatch();
+
   // Counts changes of shape, widths and kinds; a reader that formatted the
   // grid can tell whether rows moved since.
   quint64 layoutRevision() const { return layoutRevision_; }
@@ -108,6 +114,7 @@ class GridModel : public CsvGrid {
   template <class Apply>
   void forBlock(int r1, int r2, int c1, int c2, Apply apply);
   void cellChanged(int row, int column) {
+    if (batchDepth_ > 0) return;
     if (onCellChanged) onCellChanged(row, column);
   }
   void layoutChanged();
@@ -121,6 +128,19 @@ class GridModel : public CsvGrid {
   int cursorRow_ = -1;
   int cursorColumn_ = -1;
   quint64 layoutRevision_ = 0;
+  int batchDepth_ = 0;
+};
+
+// Opens a batch of changes for the life of a scope.
+class GridBatch {
+ public:
+  explicit GridBatch(GridModel& grid) : grid_(grid) { grid_.beginBatch(); }
+  ~GridBatch() { grid_.endBatch(); }
+  GridBatch(const GridBatch&) = delete;
+  GridBatch& operator=(const GridBatch&) = delete;
+
+ private:
+  GridModel& grid_;
 };
 
 }  // namespace parvel
