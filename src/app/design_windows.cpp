@@ -10,6 +10,7 @@ QWidget* createLShapeLayoutWindow(DesignContext& context, QWidget* parent);
 QWidget* createLaserRandomLayoutWindow(DesignContext& context, QWidget* parent);
 QWidget* createSmartLayoutWindow(DesignContext& context, QWidget* parent);
 QWidget* createRandomDotLibraryWindow(DesignContext& context, QWidget* parent);
+QWidget* createDesignManagerWindow(DesignContext& context, QWidget* parent);
 
 const std::vector<DesignWindowEntry>& designWindowTable() {
   static const std::vector<DesignWindowEntry> table = {
@@ -18,7 +19,7 @@ const std::vector<DesignWindowEntry>& designWindowTable() {
       {QStringLiteral("LShapeLayoutWindow"), createLShapeLayoutWindow},
       {QStringLiteral("LaserRandomLayoutWindow"), createLaserRandomLayoutWindow},
       {QStringLiteral("RandomDotLibraryWindow"), createRandomDotLibraryWindow},
-      {QStringLiteral("DesignManagerWindow"), nullptr},
+      {QStringLiteral("DesignManagerWindow"), createDesignManagerWindow},
   };
   return table;
 }

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "gui/grid_widget_binding.h"
+#include "gui/stay_on_top.h"
 #include "layout/density/design_record_capture.h"
 #include "layout/density/laser_random_layout_window.h"
 #include "layout/density/smart_layout_window.h"
@@ -111,19 +112,7 @@ void DensityLayoutDialog::controlChanged(const QString& name) {
   }
 }
 
-void DensityLayoutDialog::setStayOnTop(bool onTop) {
-  Qt::WindowFlags flags = windowFlags();
-  if (flags.testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
-  flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
-  if (QWindow* native = windowHandle()) {
-    // Told to the window as it stands: setWindowFlags would make a new native
-    // window, which flickers and loses the focus the table dialogs open over.
-    overrideWindowFlags(flags);
-    native->setFlags(flags);
-  } else {
-    setWindowFlags(flags);
-  }
-}
+void DensityLayoutDialog::setStayOnTop(bool onTop) { parvel::setStayOnTop(this, onTop); }
 
 QWidget* createLaserRandomLayoutWindow(DesignContext& context, QWidget* parent) {
   return new DensityLayoutDialog(std::make_unique<LaserRandomLayoutWindow>(context.params),
