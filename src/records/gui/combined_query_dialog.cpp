@@ -24,7 +24,7 @@ constexpr int kRowsPerCheck = 64;
 
 CombinedQueryDialog::CombinedQueryDialog(DesignDatabase& db, Interaction& ui, RecordsGrid& records,
                                          SummaryPanel& summary, QWidget* parent)
-    : QDialog(parent),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       model_(std::make_unique<CombinedQueryWindow>(db, ui, records, summary)) {
   CombinedQueryWindow& m = *model_;
   setWindowTitle(m.caption());

@@ -73,7 +73,7 @@ void styleBand(QLabel* band) {
   QFont font = band->font();
   font.setBold(true);
   band->setFont(font);
-  band->setIndent(22);
+  band->setIndent(34);  // clear of the picture on the band
 }
 
 }  // namespace
@@ -102,8 +102,7 @@ DesignManagerDialog::DesignManagerDialog(DesignContext& context, QWidget* parent
       summaryModel_ = new GridTableModel(m.summary().grid(), summaryView_);
       summaryView_->setModel(summaryModel_);
       summaryModel_->onLayoutChanged = [this] {
-        const GridModel& grid = model_->summary().grid();
-        for (int c = 0; c < grid.columnCount(); ++c) summaryView_->setColumnWidth(c, grid.columnWidth(c));
+        applyGridWidths(summaryView_, model_->summary().grid());
       };
       summaryView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
       summaryView_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -228,8 +227,7 @@ void DesignManagerDialog::syncSummary() {
   products_->clear();
   products_->addItems(s.productItems());
   products_->setCurrentIndex(s.selectedProduct());
-  const GridModel& grid = s.grid();
-  for (int c = 0; c < grid.columnCount(); ++c) summaryView_->setColumnWidth(c, grid.columnWidth(c));
+  applyGridWidths(summaryView_, s.grid());
   summaryView_->setVisible(s.gridVisible());
   syncing_ = false;
 }
@@ -271,6 +269,8 @@ void DesignManagerDialog::openQuery() {
   // A modal dialog owned by the main window, as the design manager's query.
   CombinedQueryDialog dialog(*context_.database, context_.ui, model_->records(), model_->summary(),
                              parentWidget());
+  // Owned by the main window, but opened over the records it searches.
+  dialog.move(frameGeometry().center() - QPoint(dialog.width() / 2, dialog.height() / 2));
   dialog.exec();
   syncSummary();
 }

@@ -103,10 +103,14 @@ RecordsGridView::~RecordsGridView() {
   model_->release();
 }
 
-void RecordsGridView::applyWidths() {
-  const GridModel& grid = records_->grid();
-  for (int c = 0; c < grid.columnCount(); ++c) setColumnWidth(c, grid.columnWidth(c));
+void applyGridWidths(QTableView* view, const GridModel& grid) {
+  // 67 pixels held "1899年12月30日" in that font.
+  const double factor =
+      std::max(1.0, (view->fontMetrics().horizontalAdvance(QStringLiteral("1899年12月30日")) + 10) / 67.0);
+  for (int c = 0; c < grid.columnCount(); ++c) view->setColumnWidth(c, int(grid.columnWidth(c) * factor));
 }
+
+void RecordsGridView::applyWidths() { applyGridWidths(this, records_->grid()); }
 
 void RecordsGridView::followCursor() {
   const GridModel& grid = records_->grid();

@@ -11,6 +11,12 @@
 
 namespace parvel::records {
 
+// Gives a view the grid's column widths. The widths are counted for the
+// narrow CJK font the records were first kept with; on this screen's font
+// they are widened by the same factor, so a date column still shows a whole
+// date.
+void applyGridWidths(QTableView* view, const GridModel& grid);
+
 class RecordsGridView : public QTableView {
   Q_OBJECT
  public:
