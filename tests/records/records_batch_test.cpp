@@ -86,3 +86,41 @@ TEST(RecordsBatch, CopyPasteExportAndFailures) {
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.err.contains("表格中无内容！"));
 }
+
+TEST(RecordsBatch, SummaryQueryAndPrint) {
+  parvel::testing::DatabaseFolder folder;
+  const QString db = folder.path;
+  const char* captures[][2] = {{"A-1", "2010-05-31"}, {"A-2", "2010-06-01"}, {"B-1", "2010-06-15"}};
+  for (const auto& [name, day] : captures)
+    ASSERT_EQ(runBatch({"smart", "--db", db, "--capture", name, "--today", day}).status, 0);
+
+  BatchRun r = runBatch({"records", "--db", db, "--today", "2010-06-20", "--dates", "2010-06-01,2010-06-15",
+                         "--dump-groups", "--product", "全部显示", "--dump-summary"});
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.out.size(), 3 + 4);
+  EXPECT_EQ(r.out.mid(0, 3), (QStringList{"全部显示", "A-2", "B-1"}));
+  EXPECT_TRUE(r.out[4].startsWith("A-2,A-2,2010年6月1日"));
+  EXPECT_TRUE(r.out[6].startsWith("平均值,"));
+
+  const QString pdf = folder.dir.filePath("summary.pdf");
+  r = runBatch({"records", "--db", db, "--query", "模具编号,近似等于,-,或", "--query", "制作日期,当天,2010-05-31,与",
+                "--run-query", "--dump-summary", "--print-summary", pdf});
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("执行结果: 运行时间:")) << r.err.toStdString();
+  EXPECT_EQ(records(r.out).size(), 4);  // three records and the average row
+
+  QProcess text;
+  text.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+  for (const char* expected : {"模具编号", "A-1", "A-2", "B-1", "平均值", "2010年6月15日", "EdgeAreaRatio"})
+    EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected;
+
+  // A product that is not listed, a query step without its parts.
+  EXPECT_EQ(runBatch({"records", "--db", db, "--product", "none"}).status, 2);
+  EXPECT_EQ(runBatch({"records", "--db", db, "--query", "灯个数,大于"}).status, 2);
+  // Nothing to print: refused with the window's message.
+  r = runBatch({"records", "--db", db, "--today", "2030-01-01", "--print-summary", pdf + "2"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.err.contains("表格中无内容！"));
+}
