@@ -3,13 +3,17 @@
 // grid saved back.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "common/scripted_interaction.h"
+#include "records/combined_query_window.h"
+#include "records/design_manager_window.h"
+#include "records/gui/combined_query_dialog.h"
 #include "records/records_grid.h"
 
 #ifndef PARVEL_SCHEMA
@@ -111,6 +115,84 @@ void BM_SaveTableFromGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveTableFromGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The design manager over the whole table, as BuildSummary and the query
+// see it: every record dated in the range.
+struct Manager {
+  DesignDatabase db{fixture().path, {}};
+  ScriptedInteraction ui;
+  DesignManagerWindow window{db, ui};
+  Manager() { window.create(QDateTime(QDate(2019, 12, 31), QTime(12, 0))); }
+};
+
+void BM_BuildSummary(benchmark::State& state) {
+  Manager m;
+  m.window.summary().startDateChanged(QDate(2019, 1, 1).startOfDay());
+  for (auto _ : state) m.window.summary().BuildSummary(SummaryPanel::kAllProducts);
+  state.counters["rows"] = m.window.summary().grid().rowCount() - 2;
+}
+BENCHMARK(BM_BuildSummary)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Three conditions: a text containment, a number and a date comparison.
+void addConditions(CombinedQueryWindow& q) {
+  auto add = [&](int field, int op, const QString& text, const QDate& date, int relation) {
+    q.select(CombinedQueryWindow::kFieldCombo, field);
+    q.select(CombinedQueryWindow::kOperatorCombo, op);
+    if (q.visible(CombinedQueryWindow::kValueDate)) q.setValueDate(date);
+    else q.setText(CombinedQueryWindow::kValueEdit, text);
+    q.select(CombinedQueryWindow::kRelationCombo, relation);
+    q.click(CombinedQueryWindow::kAdd);
+  };
+  add(1, 0, QStringLiteral("电视背光1"), {}, 0);     // 产品名称 近似等于
+  add(3, 1, QStringLiteral("330"), {}, 0);          // 网区总长 大于
+  add(2, 4, {}, QDate(2019, 3, 1), 1);              // 制作日期 大于等于当天, 或
+}
+
+void BM_CombinedQuery(benchmark::State& state) {
+  Manager m;
+  CombinedQueryWindow q(m.db, m.ui, m.window.records(), m.window.summary());
+  q.create();
+  addConditions(q);
+  for (auto _ : state) {
+    m.ui.messageAnswers.push_back(MessageAnswer::Cancel);
+    q.click(CombinedQueryWindow::kRun);
+  }
+  state.counters["results"] = double(q.results().size());
+}
+BENCHMARK(BM_CombinedQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The display of 50,000 results through the dialog's own timer: the longest
+// time the GUI thread was busy at once, and the whole display.
+void BM_QueryDisplay(benchmark::State& state) {
+  Manager m;
+  for (auto _ : state) {
+    CombinedQueryDialog dialog(m.db, m.ui, m.window.records(), m.window.summary());
+    CombinedQueryWindow& q = dialog.model();
+    q.select(CombinedQueryWindow::kFieldCombo, 1);
+    q.setText(CombinedQueryWindow::kValueEdit, QStringLiteral("电视背光"));
+    q.click(CombinedQueryWindow::kAdd);
+    q.select(CombinedQueryWindow::kFieldCombo, 3);
+    q.select(CombinedQueryWindow::kOperatorCombo, 1);
+    q.setText(CombinedQueryWindow::kValueEdit, QStringLiteral("349"));
+    q.click(CombinedQueryWindow::kAdd);  // 网区总长 from 350 on: half the records
+    m.ui.messageAnswers.push_back(MessageAnswer::Ok);
+    q.click(CombinedQueryWindow::kRun);
+    QElapsedTimer whole;
+    whole.start();
+    qint64 longestGap = 0;
+    QElapsedTimer gap;
+    gap.start();
+    while (q.displayRunning()) {
+      QApplication::processEvents();
+      longestGap = std::max(longestGap, gap.restart());
+    }
+    state.counters["results"] = double(q.results().size());
+    state.counters["display_ms"] = double(whole.elapsed());
+    state.counters["longest_slice_ms"] = double(dialog.longestSliceMs());
+    state.counters["longest_event_gap_ms"] = double(longestGap);
+  }
+}
+BENCHMARK(BM_QueryDisplay)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The two steps of a save before any row is written.
 void BM_CompactDesignDatabase(benchmark::State& state) {
   for (auto _ : state) {
@@ -133,7 +215,8 @@ BENCHMARK(BM_OpenTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/numbers.h"
+#include "date_text.h"
 
 namespace parvel::records {
 namespace {
@@ -54,9 +55,7 @@ QStringList operatorsForFieldType(int type) {
 bool conditionHolds(const QueryCondition& c, int fieldType, const QVariant& value) {
   switch (kindOf(fieldType)) {
     case Kind::Date: {
-      const QDateTime stored = storedDate(value);
-      const QDate day = stored.isValid() ? stored.date() : kZeroDate;
-      const qint64 d = dayNumber(day) - dayNumber(c.date);
+      const qint64 d = storedDayNumber(value, dayNumber(kZeroDate)) - dayNumber(c.date);
       switch (c.op) {
         case 1: return d == 0;
         case 2: return d < 0;

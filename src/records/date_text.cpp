@@ -1,5 +1,7 @@
 #include "date_text.h"
 
+#include "database_engine.h"
+
 #include <QStringList>
 
 namespace parvel::records {
@@ -49,6 +51,65 @@ QDateTime dateTimeFromGridText(const QString& text) {
   const QTime time(values[3], values[4], values[5]);
   if (!day.isValid() || !time.isValid()) return {};
   return QDateTime(day, time);
+}
+
+qint64 dateKey(const QDateTime& when) {
+  if (!when.isValid()) return -1;
+  const QDate d = when.date();
+  const QTime t = when.time();
+  return ((qint64(d.year()) * 100 + d.month()) * 100 + d.day()) * 1000000 +
+         (t.hour() * 100 + t.minute()) * 100 + t.second();
+}
+
+qint64 gridDateKey(const QString& text) {
+  // The grid's own form is read without building a date-time: a summary
+  // compares every record.
+  static const char16_t units[] = {u'年', u'月', u'日', u'时', u'分', u'秒'};
+  int values[6] = {0, 0, 0, 0, 0, 0};
+  qsizetype i = 0;
+  int found = 0;
+  for (int u = 0; u < 6 && i < text.size(); ++u) {
+    int n = 0, digits = 0;
+    while (i < text.size() && digits <= 4) {
+      const char16_t c = text[i].unicode();
+      if (c < u'0' || c > u'9') break;
+      n = n * 10 + (c - u'0');
+      ++i;
+      ++digits;
+    }
+    if (digits == 0 || digits > 4 || i >= text.size() || text[i].unicode() != units[u]) {
+      found = -1;
+      break;
+    }
+    values[u] = n;
+    ++i;
+    found = u + 1;
+  }
+  if (found >= 3 && i == text.size() && QDate::isValid(values[0], values[1], values[2]) &&
+      QTime::isValid(values[3], values[4], values[5]))
+    return ((qint64(values[0]) * 100 + values[1]) * 100 + values[2]) * 1000000 +
+           (values[3] * 100 + values[4]) * 100 + values[5];
+  return dateKey(dateTimeFromGridText(text));
+}
+
+qint64 storedDayNumber(const QVariant& value, qint64 fallback) {
+  if (value.isNull()) return fallback;
+  if (value.typeId() == QMetaType::QString) {
+    const QString text = value.toString();
+    if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
+      qint64 n = 0;
+      bool digits = true;
+      for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        const char16_t c = text[i].unicode();
+        digits = digits && c >= u'0' && c <= u'9';
+        n = n * 10 + (c - u'0');
+      }
+      if (digits) return n;
+    }
+  }
+  const QDateTime when = storedDate(value);
+  if (!when.isValid()) return fallback;
+  return qint64(when.date().year()) * 10000 + when.date().month() * 100 + when.date().day();
 }
 
 }  // namespace parvel::records

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace parvel::records {
@@ -16,5 +17,14 @@ std::optional<QDate> dateFromText(const QString& text);
 // time of day when it has one ("14时", "14时5分", "14时5分9秒"). Invalid when
 // the text is empty or no such date.
 QDateTime dateTimeFromGridText(const QString& text);
+
+// The same point in time as one number, yyyyMMddhhmmss, for comparing many
+// records quickly; -1 when the text names no date.
+qint64 gridDateKey(const QString& text);
+qint64 dateKey(const QDateTime& when);
+
+// The calendar day of a stored date value as yyyyMMdd; `fallback` when the
+// value holds no date.
+qint64 storedDayNumber(const QVariant& value, qint64 fallback);
 
 }  // namespace parvel::records

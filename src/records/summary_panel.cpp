@@ -18,6 +18,11 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 SummaryPanel::SummaryPanel(RecordsGrid& records) : records_(records) {}
 
+bool SummaryPanel::inRange(const QString& dateText) const {
+  const qint64 key = gridDateKey(dateText);
+  return key >= 0 && dateKey(start_) <= key && key <= dateKey(end_);
+}
+
 void SummaryPanel::setVisible(bool visible) {
   if (visible_ == visible) return;
   visible_ = visible;
@@ -39,11 +44,7 @@ void SummaryPanel::shapeLikeRecords() {
 }
 
 void SummaryPanel::copyRecord(int recordRow, int summaryRow, bool withAlignment) {
-  const GridModel& source = records_.grid();
-  for (int c = 0; c < source.columnCount(); ++c) {
-    grid_.setText(summaryRow, c, source.text(recordRow, c));
-    if (withAlignment) grid_.setAlignment(summaryRow, c, source.alignment(recordRow, c));
-  }
+  grid_.copyCells(records_.grid(), recordRow, summaryRow, withAlignment);
 }
 
 void SummaryPanel::finishWithAverages(int matched) {
@@ -70,8 +71,7 @@ void SummaryPanel::BuildSummary(const QString& filter) {
   // The matching rows first, so the grid grows once.
   std::vector<int> matching;
   for (int i = 1; i < source.rowCount(); ++i) {
-    const QDateTime date = dateTimeFromGridText(source.text(i, 2));
-    if (!date.isValid() || !inRange(date)) continue;
+    if (!inRange(source.text(i, 2))) continue;
     if (all || source.text(i, 1) == filter) matching.push_back(i);
   }
   grid_.setRowCount(int(matching.size()) + 1);
@@ -90,8 +90,7 @@ void SummaryPanel::RefillGroupList() {
   const GridModel& source = records_.grid();
   QSet<QString> added;
   for (int i = 1; i < source.rowCount(); ++i) {
-    const QDateTime date = dateTimeFromGridText(source.text(i, 2));
-    if (!date.isValid() || !inRange(date)) continue;
+    if (!inRange(source.text(i, 2))) continue;
     const QString product = source.text(i, 1);
     if (added.contains(product)) continue;
     added.insert(product);

@@ -63,7 +63,8 @@ class SummaryPanel {
   std::function<void(bool visible)> onVisibilityChanged;
 
  private:
-  bool inRange(const QDateTime& date) const { return start_ <= date && date <= end_; }
+  // Whether a records-grid date text lies in the range.
+  bool inRange(const QString& dateText) const;
   // The empty summary: the records grid's header and kinds, two rows.
   void shapeLikeRecords();
   void copyRecord(int recordRow, int summaryRow, bool withAlignment);

@@ -105,6 +105,19 @@ void GridModel::setBlockAlignment(int r1, int r2, int c1, int c2, Qt::Alignment 
   });
 }
 
+void GridModel::copyCells(const GridModel& source, int sourceRow, int row, bool withAlignment) {
+  if (sourceRow < 0 || sourceRow >= source.rows_ || row < 0 || row >= rows_) return;
+  const std::vector<GridCell>& from = source.cells_[size_t(sourceRow)];
+  std::vector<GridCell>& to = cells_[size_t(row)];
+  const size_t n = std::min(from.size(), to.size());
+  for (size_t c = 0; c < n; ++c) {
+    const bool changed = to[c].text != from[c].text || (withAlignment && to[c].alignment != from[c].alignment);
+    to[c].text = from[c].text;
+    if (withAlignment) to[c].alignment = from[c].alignment;
+    if (changed) cellChanged(row, int(c));
+  }
+}
+
 int GridModel::columnWidth(int column) const {
   return column >= 0 && column < columns_ ? widths_[size_t(column)] : 0;
 }

@@ -90,6 +90,10 @@ class GridModel : public CsvGrid {
   int cursorColumn() const { return cursorColumn_; }
   void setCursor(int row, int column);
 
+  // Copies the texts (and, when asked, the alignment) of a row of another
+  // grid into a row of this one, column by column as far as both reach.
+  void copyCells(const GridModel& source, int sourceRow, int row, bool withAlignment);
+
   // Many changes at once: while a batch is open no change is reported; when
   // the last batch closes, one layout change tells a bound view to read
   // everything again.
