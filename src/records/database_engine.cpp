@@ -43,6 +43,20 @@ bool isNumericType(int type) {
 
 const char kDateFormat[] = "yyyy-MM-dd HH:mm:ss";
 
+// Prepares, binds and runs one statement; the engine's text on failure.
+bool run(QSqlQuery& query, const QString& sql, const QVariantList& values, QString* error) {
+  if (!query.prepare(sql)) {
+    *error = query.lastError().text();
+    return false;
+  }
+  for (const QVariant& v : values) query.addBindValue(v);
+  if (!query.exec()) {
+    *error = query.lastError().text();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 QDateTime storedDate(const QVariant& value) {
@@ -174,16 +188,7 @@ bool Connection::execute(const QString& sql, const QVariantList& values) {
     return false;
   }
   QSqlQuery query(QSqlDatabase::database(name_, false));
-  if (!query.prepare(sql)) {
-    lastError_ = query.lastError().text();
-    return false;
-  }
-  for (const QVariant& v : values) query.addBindValue(v);
-  if (!query.exec()) {
-    lastError_ = query.lastError().text();
-    return false;
-  }
-  return true;
+  return run(query, sql, values, &lastError_);
 }
 
 bool Connection::beginTransaction() {
@@ -276,20 +281,16 @@ bool Recordset::loadRows(const QString& where, const QVariantList& values) {
   whereValues_ = values;
   QSqlQuery query(QSqlDatabase::database(connection_->connectionName(), false));
   query.setForwardOnly(true);
-  const QString sql = QStringLiteral("SELECT rowid FROM %1%2 ORDER BY rowid")
-                          .arg(quoted(table_), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
-  if (!query.prepare(sql)) {
-    lastError_ = query.lastError().text();
-    return false;
-  }
-  for (const QVariant& v : values) query.addBindValue(v);
-  if (!query.exec()) {
-    lastError_ = query.lastError().text();
-    return false;
-  }
+  if (!run(query, selectVisible({}), whereValues_, &lastError_)) return false;
   while (query.next()) rowIds_.push_back(query.value(0).toLongLong());
   current_ = rowIds_.empty() ? -1 : 0;
   return true;
+}
+
+QString Recordset::selectVisible(const QString& columns) const {
+  return QStringLiteral("SELECT rowid%1 FROM %2%3 ORDER BY rowid")
+      .arg(columns.isEmpty() ? QString() : QStringLiteral(", ") + columns, quoted(table_),
+           where_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where_);
 }
 
 // The values of the visible rows are read on the first read of a value, in
@@ -303,12 +304,7 @@ bool Recordset::ensureRows() const {
   query.setForwardOnly(true);
   QStringList columns;
   for (const FieldInfo& f : fields_) columns << quoted(f.name);
-  const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid")
-                          .arg(columns.join(u','), quoted(table_),
-                               where_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where_);
-  bool ok = query.prepare(sql);
-  for (const QVariant& v : whereValues_) query.addBindValue(v);
-  ok = ok && query.exec();
+  const bool ok = run(query, selectVisible(columns.join(u',')), whereValues_, &lastError_);
   const int n = int(fields_.size());
   size_t k = 0;
   while (ok && query.next() && k < rowIds_.size()) {
@@ -327,7 +323,6 @@ bool Recordset::ensureRows() const {
     }
   }
   while (rows_.size() < rowIds_.size()) rows_.emplace_back(n);
-  if (!ok) lastError_ = query.lastError().text();
   return ok;
 }
 
@@ -385,12 +380,9 @@ bool Recordset::find(const QString& criteria) {
   }
   // The engine decides which rows match, so comparisons follow its rules.
   QSqlQuery query(QSqlDatabase::database(connection_->connectionName(), false));
-  query.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(quoted(table_), where));
-  query.addBindValue(value);
-  if (!query.exec()) {
-    lastError_ = query.lastError().text();
+  if (!run(query, QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(quoted(table_), where), {value},
+           &lastError_))
     return false;
-  }
   std::vector<qint64> hits;
   while (query.next()) hits.push_back(query.value(0).toLongLong());
   std::sort(hits.begin(), hits.end());
@@ -466,14 +458,7 @@ std::vector<QVariant> Recordset::columnValues(int index) const {
   }
   QSqlQuery query(QSqlDatabase::database(connection_->connectionName(), false));
   query.setForwardOnly(true);
-  query.prepare(QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid")
-                    .arg(quoted(fields_[size_t(index)].name), quoted(table_),
-                         where_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where_));
-  for (const QVariant& v : whereValues_) query.addBindValue(v);
-  if (!query.exec()) {
-    lastError_ = query.lastError().text();
-    return values;
-  }
+  if (!run(query, selectVisible(quoted(fields_[size_t(index)].name)), whereValues_, &lastError_)) return values;
   values.reserve(rowIds_.size());
   size_t k = 0;
   while (query.next() && k < rowIds_.size()) {

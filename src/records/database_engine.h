@@ -145,6 +145,8 @@ class Recordset {
  private:
   bool loadRows(const QString& where, const QVariantList& values);
   bool ensureRows() const;
+  // The statement reading the visible rows' keys and the given columns.
+  QString selectVisible(const QString& columns) const;
   bool parseCriteria(const QString& criteria, QString* where, QVariant* value) const;
 
   Connection* connection_ = nullptr;

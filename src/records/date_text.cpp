@@ -23,49 +23,13 @@ std::optional<QDate> dateFromText(const QString& text) {
   return day;
 }
 
-QDateTime dateTimeFromGridText(const QString& text) {
-  // Reads the numbers before each unit in turn; the units must come in
-  // order, the time units being optional.
-  static const char16_t units[] = {u'年', u'月', u'日', u'时', u'分', u'秒'};
-  int values[6] = {0, 0, 0, 0, 0, 0};
-  qsizetype i = 0;
-  int found = 0;
-  for (int u = 0; u < 6 && i < text.size(); ++u) {
-    int n = 0, digits = 0;
-    while (i < text.size() && text[i].isDigit()) {
-      n = n * 10 + text[i].digitValue();
-      ++i;
-      if (++digits > 4) return {};
-    }
-    if (digits == 0 || i >= text.size() || text[i] != QChar(units[u])) break;
-    values[u] = n;
-    ++i;
-    found = u + 1;
-  }
-  if (found < 3 || i != text.size()) {
-    // Not the grid's own form: a date typed as 2010-3-5 still counts.
-    const std::optional<QDate> typed = dateFromText(text);
-    return typed ? typed->startOfDay() : QDateTime();
-  }
-  const QDate day(values[0], values[1], values[2]);
-  const QTime time(values[3], values[4], values[5]);
-  if (!day.isValid() || !time.isValid()) return {};
-  return QDateTime(day, time);
-}
+namespace {
 
-qint64 dateKey(const QDateTime& when) {
-  if (!when.isValid()) return -1;
-  const QDate d = when.date();
-  const QTime t = when.time();
-  return ((qint64(d.year()) * 100 + d.month()) * 100 + d.day()) * 1000000 +
-         (t.hour() * 100 + t.minute()) * 100 + t.second();
-}
-
-qint64 gridDateKey(const QString& text) {
-  // The grid's own form is read without building a date-time: a summary
-  // compares every record.
+// The grid's own form of a date: the number before each unit in turn, the
+// units in order, the time units optional. False for any other text.
+bool readGridForm(const QString& text, int values[6]) {
   static const char16_t units[] = {u'年', u'月', u'日', u'时', u'分', u'秒'};
-  int values[6] = {0, 0, 0, 0, 0, 0};
+  for (int u = 0; u < 6; ++u) values[u] = 0;
   qsizetype i = 0;
   int found = 0;
   for (int u = 0; u < 6 && i < text.size(); ++u) {
@@ -77,18 +41,38 @@ qint64 gridDateKey(const QString& text) {
       ++i;
       ++digits;
     }
-    if (digits == 0 || digits > 4 || i >= text.size() || text[i].unicode() != units[u]) {
-      found = -1;
-      break;
-    }
+    if (digits == 0 || digits > 4 || i >= text.size() || text[i].unicode() != units[u]) return false;
     values[u] = n;
     ++i;
     found = u + 1;
   }
-  if (found >= 3 && i == text.size() && QDate::isValid(values[0], values[1], values[2]) &&
-      QTime::isValid(values[3], values[4], values[5]))
-    return ((qint64(values[0]) * 100 + values[1]) * 100 + values[2]) * 1000000 +
-           (values[3] * 100 + values[4]) * 100 + values[5];
+  return found >= 3 && i == text.size() && QDate::isValid(values[0], values[1], values[2]) &&
+         QTime::isValid(values[3], values[4], values[5]);
+}
+
+}  // namespace
+
+QDateTime dateTimeFromGridText(const QString& text) {
+  int v[6];
+  if (readGridForm(text, v)) return QDateTime(QDate(v[0], v[1], v[2]), QTime(v[3], v[4], v[5]));
+  // Not the grid's own form: a date typed as 2010-3-5 still counts.
+  const std::optional<QDate> typed = dateFromText(text);
+  return typed ? typed->startOfDay() : QDateTime();
+}
+
+qint64 dateKey(const QDateTime& when) {
+  if (!when.isValid()) return -1;
+  const QDate d = when.date();
+  const QTime t = when.time();
+  return ((qint64(d.year()) * 100 + d.month()) * 100 + d.day()) * 1000000 +
+         (t.hour() * 100 + t.minute()) * 100 + t.second();
+}
+
+qint64 gridDateKey(const QString& text) {
+  // Read without building a date-time: a summary compares every record.
+  int v[6];
+  if (readGridForm(text, v))
+    return ((qint64(v[0]) * 100 + v[1]) * 100 + v[2]) * 1000000 + (v[3] * 100 + v[4]) * 100 + v[5];
   return dateKey(dateTimeFromGridText(text));
 }
 

@@ -12,25 +12,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/batch_process.h"
 #include "layout/linear/linear_generator.h"
 
 namespace {
 
-struct BatchRun {
-  int status = -1;
-  QString out, err;
-};
-
-BatchRun runBatch(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(PARVEL_BATCH), args);
-  EXPECT_TRUE(p.waitForFinished(120000)) << args.join(' ').toStdString();
-  BatchRun r;
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = QString::fromUtf8(p.readAllStandardOutput());
-  r.err = QString::fromUtf8(p.readAllStandardError());
-  return r;
-}
+using parvel::testing::BatchRun;
+using parvel::testing::runBatch;
 
 QJsonObject readWithEzdxf(const QString& path) {
   QProcess p;

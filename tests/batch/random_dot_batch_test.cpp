@@ -9,25 +9,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "common/batch_process.h"
 #include "records/database_fixture.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  QString out, err;
-};
+using Result = parvel::testing::BatchRun;
 
-Result batch(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(PARVEL_BATCH), args);
-  EXPECT_TRUE(p.waitForFinished(120000)) << args.join(' ').toStdString();
-  Result r;
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = QString::fromUtf8(p.readAllStandardOutput());
-  r.err = QString::fromUtf8(p.readAllStandardError());
-  return r;
-}
+Result batch(const QStringList& args) { return parvel::testing::runBatch(args); }
 
 QJsonObject readDxf(const QString& path) {
   QProcess p;

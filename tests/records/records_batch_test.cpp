@@ -4,27 +4,14 @@
 #include <QFile>
 #include <QProcess>
 
+#include "common/batch_process.h"
 #include "gui/qt_printers.h"
 #include "records/database_fixture.h"
 
 namespace {
 
-struct BatchRun {
-  int status = -1;
-  QStringList out;
-  QString err;
-};
-
-BatchRun runBatch(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(PARVEL_BATCH), args);
-  EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
-  BatchRun r;
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-  r.err = QString::fromUtf8(p.readAllStandardError());
-  return r;
-}
+using parvel::testing::BatchRun;
+using parvel::testing::runBatch;
 
 QStringList records(const QStringList& dump) { return dump.mid(1); }
 
@@ -40,20 +27,20 @@ TEST(RecordsBatch, CaptureThenEditAddAndSave) {
   r = runBatch({"records", "--db", db, "--today", "2026-12-14", "--add", "--edit", "2,1=TV",
                 "--edit", "2,4=200", "--save", "--dump-grid"});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
-  ASSERT_EQ(r.out.size(), 3);
-  EXPECT_TRUE(r.out[0].startsWith("模具编号,产品名称,制作日期,网区总长"));
-  EXPECT_EQ(r.out[1],
+  ASSERT_EQ(r.lines.size(), 3);
+  EXPECT_TRUE(r.lines[0].startsWith("模具编号,产品名称,制作日期,网区总长"));
+  EXPECT_EQ(r.lines[1],
             "TV'55,TV'55,2026年12月13日,20,16,,2,8,4,,,3,交叉布点,0.05,0.154,0.19,0.07,0.07,0.1,"
             "0.104,0.12,,,,,,,");
   // The new record: numbered after the last, its date, the spread and layout
   // defaults, then the lamp-to-edge distance derived from the width.
-  EXPECT_TRUE(r.out[2].startsWith("TV'56,TV,2026年12月13日,,200,,,,100.00,60,,0.00,交叉布点"))
-      << r.out[2].toStdString();
+  EXPECT_TRUE(r.lines[2].startsWith("TV'56,TV,2026年12月13日,,200,,,,100.00,60,,0.00,交叉布点"))
+      << r.lines[2].toStdString();
 
   r = runBatch({"records", "--db", db, "--dump-grid"});
   ASSERT_EQ(r.status, 0);
-  ASSERT_EQ(records(r.out).size(), 2);
-  EXPECT_TRUE(r.out[2].startsWith("TV'56,TV,2026年12月13日,0,200,0,0,0,100,60,0,0,交叉布点"));
+  ASSERT_EQ(records(r.lines).size(), 2);
+  EXPECT_TRUE(r.lines[2].startsWith("TV'56,TV,2026年12月13日,0,200,0,0,0,100,60,0,0,交叉布点"));
 }
 
 TEST(RecordsBatch, CopyPasteExportAndFailures) {
@@ -65,7 +52,7 @@ TEST(RecordsBatch, CopyPasteExportAndFailures) {
   BatchRun r = runBatch({"records", "--db", db, "--copy", "1,1", "--cursor", "3,0", "--paste",
                          "--dump-grid", "--export", csv});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
-  EXPECT_TRUE(r.out[3].startsWith("A1,A1,"));
+  EXPECT_TRUE(r.lines[3].startsWith("A1,A1,"));
   EXPECT_TRUE(QFile::exists(csv));
 
   // A missing database, a missing --db, a bad step.
@@ -97,17 +84,17 @@ TEST(RecordsBatch, SummaryQueryAndPrint) {
   BatchRun r = runBatch({"records", "--db", db, "--today", "2010-06-20", "--dates", "2010-06-01,2010-06-15",
                          "--dump-groups", "--product", "全部显示", "--dump-summary"});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
-  ASSERT_EQ(r.out.size(), 3 + 4);
-  EXPECT_EQ(r.out.mid(0, 3), (QStringList{"全部显示", "A-2", "B-1"}));
-  EXPECT_TRUE(r.out[4].startsWith("A-2,A-2,2010年6月1日"));
-  EXPECT_TRUE(r.out[6].startsWith("平均值,"));
+  ASSERT_EQ(r.lines.size(), 3 + 4);
+  EXPECT_EQ(r.lines.mid(0, 3), (QStringList{"全部显示", "A-2", "B-1"}));
+  EXPECT_TRUE(r.lines[4].startsWith("A-2,A-2,2010年6月1日"));
+  EXPECT_TRUE(r.lines[6].startsWith("平均值,"));
 
   const QString pdf = folder.dir.filePath("summary.pdf");
   r = runBatch({"records", "--db", db, "--query", "模具编号,近似等于,-,或", "--query", "制作日期,当天,2010-05-31,与",
                 "--run-query", "--dump-summary", "--print-summary", pdf});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("执行结果: 运行时间:")) << r.err.toStdString();
-  EXPECT_EQ(records(r.out).size(), 4);  // three records and the average row
+  EXPECT_EQ(records(r.lines).size(), 4);  // three records and the average row
 
   QProcess text;
   text.start("pdftotext", {"-layout", pdf, "-"});

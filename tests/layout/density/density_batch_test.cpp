@@ -6,24 +6,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "common/batch_process.h"
+
 namespace {
 
-struct BatchRun {
-  int status = -1;
-  QStringList out;
-  QString err;
-};
-
-BatchRun runBatch(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(PARVEL_BATCH), args);
-  EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
-  BatchRun r;
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-  r.err = QString::fromUtf8(p.readAllStandardError());
-  return r;
-}
+using parvel::testing::BatchRun;
+using parvel::testing::runBatch;
 
 class DensityBatch : public ::testing::Test {
  protected:
@@ -40,7 +28,7 @@ class DensityBatch : public ::testing::Test {
 TEST_F(DensityBatch, DumpTableShowsTheBuiltTable) {
   const BatchRun r = runBatch({"laser", "--set", "编辑框_分布3=1", "--dump-table"});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
-  EXPECT_EQ(r.out, (QStringList{",0,3,20", "16,11,,18", "8.00,8,,", "0,11,,"}));
+  EXPECT_EQ(r.lines, (QStringList{",0,3,20", "16,11,,18", "8.00,8,,", "0,11,,"}));
 }
 
 TEST_F(DensityBatch, ImportAfterTheSetsRefillsFieldsAndPrintsInUtf8) {
@@ -48,12 +36,12 @@ TEST_F(DensityBatch, ImportAfterTheSetsRefillsFieldsAndPrintsInUtf8) {
   const BatchRun r = runBatch({"laser", "--set", "编辑框_分布3=3", "--import-table", path,
                                "--dump-fields", "--dump-table"});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
-  EXPECT_TRUE(r.out.contains("编辑框_分布3=1"));
-  EXPECT_TRUE(r.out.contains("编辑框_分布4= 0"));
+  EXPECT_TRUE(r.lines.contains("编辑框_分布3=1"));
+  EXPECT_TRUE(r.lines.contains("编辑框_分布4= 0"));
   // The table group's caption follows the coverage range and is dumped by name.
-  EXPECT_EQ(r.out.filter(QRegularExpression("^分组框_")),
+  EXPECT_EQ(r.lines.filter(QRegularExpression("^分组框_")),
             QStringList{"分组框_网点密度=网点密度设置：当前最大104.4，最小0.6"});
-  EXPECT_EQ(r.out.mid(r.out.size() - 4),
+  EXPECT_EQ(r.lines.mid(r.lines.size() - 4),
             (QStringList{"网点,0,3,20", "16,10,,18", "8.00,8,,", "0,10,,"}));
 }
 
@@ -63,10 +51,10 @@ TEST_F(DensityBatch, LaserRandomRunStopsOnZeroWidthAndShowsWhatItDerived) {
   const BatchRun r = runBatch({"laser", "--set", "单选框_随机=1", "--import-table", path, "--start",
                                "10,20", "--dump-params", "-o", out});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
-  ASSERT_EQ(r.out.size(), 11 + 9);
-  EXPECT_EQ(r.out[0], "1=0.05000000074505806");
-  EXPECT_EQ(r.out[6], "7=1");
-  EXPECT_EQ(r.out.mid(11), (QStringList{"near_coverage=0.08", "far_coverage=0.18", "transition=1",
+  ASSERT_EQ(r.lines.size(), 11 + 9);
+  EXPECT_EQ(r.lines[0], "1=0.05000000074505806");
+  EXPECT_EQ(r.lines[6], "7=1");
+  EXPECT_EQ(r.lines.mid(11), (QStringList{"near_coverage=0.08", "far_coverage=0.18", "transition=1",
                                         "coefficient1=1.2", "coefficient2=2", "coefficient3=1",
                                         "dot_radius=0.025", "length_x=20.088", "width_y=0"}));
   EXPECT_TRUE(r.err.contains("读取表格之后")) << r.err.toStdString();
@@ -78,8 +66,8 @@ TEST_F(DensityBatch, SmartRunHandsOnStartPitchesRadiiAndZone) {
   const BatchRun r = runBatch({"smart", "--set", "编辑框_区域1=40", "--start", "10,20", "--dump-params",
                                "-o", out});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
-  ASSERT_EQ(r.out.size(), 11 + 11);
-  EXPECT_EQ(r.out.mid(11), (QStringList{"start_x=10", "start_y=12", "start_z=0", "pitch_x1=0.18",
+  ASSERT_EQ(r.lines.size(), 11 + 11);
+  EXPECT_EQ(r.lines.mid(11), (QStringList{"start_x=10", "start_y=12", "start_z=0", "pitch_x1=0.18",
                                         "pitch_x2=0.13", "pitch_y1=0.22", "pitch_y2=0.15",
                                         "initial_radius=0.025", "final_radius=0.065", "length=40",
                                         "width=16"}));
@@ -100,7 +88,7 @@ TEST_F(DensityBatch, UnreadableOrEmptyTableIsAnErrorNamingTheFile) {
   BatchRun r = runBatch({"smart", "--import-table", missing, "--dump-table"});
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(r.err.contains(missing)) << r.err.toStdString();
-  EXPECT_TRUE(r.out.isEmpty());
+  EXPECT_TRUE(r.lines.isEmpty());
   const QString empty = csv("empty.csv", "");
   r = runBatch({"laser", "--import-table", empty});
   EXPECT_EQ(r.status, 2);
