@@ -10,12 +10,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "about_window.h"
 #include "app_icon.h"
 #include "ini_store.h"
 #include "gui/dialog_interaction.h"
 #include "menu_builder.h"
 #include "randomdots/dot_grid_test.h"
 #include "size_rule.h"
+#include "user_manual.h"
 #include "window_placement.h"
 
 namespace parvel {
@@ -148,12 +150,23 @@ void MainWindow::run(const MenuItem& item) {
     case MenuCommand::ShowMainWindow: showMainWindow(false); break;
     case MenuCommand::Exit: exitProgram(); break;
     case MenuCommand::DotGridTest: DotGridTest(state_.cad); break;
+    case MenuCommand::UserManual:
+      state_.cad.BringCadToFront();
+      openUserManual(state_.programDir, services_.launchDetached ? services_.launchDetached : detachedLauncher(),
+                     *ui_);
+      break;
+    case MenuCommand::About: showAbout(); break;
     // Commands of later work: defined, inert for now.
     case MenuCommand::LispCommand:
-    case MenuCommand::UserManual:
-    case MenuCommand::About:
     case MenuCommand::None: break;
   }
+}
+
+void MainWindow::showAbout() {
+  if (!about_) about_ = new AboutWindow(this);
+  about_->show();
+  about_->raise();
+  state_.cad.BringCadToFront();
 }
 
 void MainWindow::openDesignWindow(const QString& name) {

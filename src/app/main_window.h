@@ -33,6 +33,8 @@ struct ShellServices {
   std::function<bool()> trayAvailable;
   // The design window factories by window name; empty: the registry.
   std::function<DesignWindowFactory(const QString&)> designWindows;
+  // Starts the manual's viewer; empty: QProcess::startDetached.
+  std::function<bool(const QString&, const QStringList&)> launchDetached;
 };
 
 class MainWindow : public QWidget {
@@ -49,6 +51,9 @@ class MainWindow : public QWidget {
   QWidget* designWindow(const QString& name) const { return designWindows_.value(name); }
 
   void run(const MenuItem& item);
+  // "关于(A)": the about window, modeless.
+  void showAbout();
+  QWidget* aboutWindow() const { return about_; }
   void openDesignWindow(const QString& name);
   // "菜单隐藏": to the tray, or minimised where the desktop has no tray.
   void hideMainWindow();
@@ -86,6 +91,7 @@ class MainWindow : public QWidget {
   QToolBar* toolBar_ = nullptr;
   QHash<QString, QMenu*> menus_;
   QHash<QString, QPointer<QWidget>> designWindows_;
+  QPointer<QWidget> about_;
   QSystemTrayIcon* tray_ = nullptr;
   QPoint placeBeforeHiding_;
   bool placeKept_ = false;

@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +15,7 @@
 
 #include "../gui/qt_printers.h"
 
+#include "app/about_window.h"
 #include "app/typed_commands.h"
 #include "cad/gui/cad_window.h"
 #include "cad/headless_host.h"
@@ -469,4 +472,80 @@ TEST_F(Shell, AChangedDrawingIsOfferedForSavingBeforeParvelEnds) {
   EXPECT_TRUE(w.runExitSequence());
   EXPECT_EQ(state.cad.application(), nullptr);
   EXPECT_TRUE(config().startsWith("[system]"));
+}
+
+TEST_F(Shell, TheManualOpensInTheViewerAndAFailedStartSaysWhere) {
+  FakeCad cad;
+  ShellServices s = services(&cad);
+  std::vector<QStringList> started;
+  bool viewerStarts = true;
+  s.launchDetached = [&](const QString& program, const QStringList& arguments) {
+    started.push_back(QStringList{program} + arguments);
+    return viewerStarts;
+  };
+  MainWindow w(state, s);
+  const int fronts = cad.host.bringToFrontCount;
+  // The file need not exist: whether it opens is the viewer's to say.
+  item(w.menu("帮助(&H)"), "软件使用...")->trigger();
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0], (QStringList{"xdg-open", dir.path() + "/help/index.html"}));
+  EXPECT_EQ(cad.host.bringToFrontCount, fronts + 1);
+  EXPECT_TRUE(ui.messages.empty());
+
+  viewerStarts = false;
+  item(w.menu("帮助(&H)"), "软件使用...")->trigger();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "运行帮助文件失败，请手动运行“" + dir.path() + "/help/index.html”文件！");
+  EXPECT_EQ(ui.messages[0].title, "Parvel错误提示：");
+  EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
+}
+
+TEST_F(Shell, AboutShowsItsLinksAndAClickOpensOneAndCloses) {
+  FakeCad cad;
+  MainWindow w(state, services(&cad));
+  item(w.menu("帮助(&H)"), "关于(A)")->trigger();
+  auto* about = qobject_cast<AboutWindow*>(w.aboutWindow());
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->windowTitle(), "关于 Parvel");
+  EXPECT_EQ(about->size(), QSize(464, 323));
+  EXPECT_FALSE(about->isModal());
+  EXPECT_TRUE(AboutWindow::noticeLines().join("").contains(PARVEL_VERSION));
+
+  auto colour = [](QLabel* l) { return l->palette().color(QPalette::WindowText); };
+  EXPECT_EQ(colour(about->webLabel()), QColor(192, 96, 0));  // 24768
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(about->webLabel(), &enter);
+  EXPECT_EQ(colour(about->webLabel()), QColor(255, 0, 0));  // 255
+  QApplication::sendEvent(about->mailLabel(), &enter);
+  EXPECT_EQ(colour(about->webLabel()), QColor(192, 96, 0));
+  EXPECT_EQ(colour(about->mailLabel()), QColor(255, 0, 0));
+  QTest::mouseMove(about, QPoint(20, 20));
+  EXPECT_EQ(colour(about->mailLabel()), QColor(192, 96, 0));
+
+  QList<QUrl> opened;
+  about->openLink = [&](const QUrl& url) { opened << url; };
+  QPointer<QWidget> alive = about;
+  QTest::mouseClick(about->mailLabel(), Qt::LeftButton);
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0].scheme(), "mailto");
+  EXPECT_TRUE(opened[0].toString().contains("support@parvel.org"));
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull());
+}
+
+TEST(AboutWindowModel, HoverSwapsStraightBetweenLabels) {
+  using L = AboutWindowModel::Label;
+  AboutWindowModel m;
+  struct Step { L over; bool web, mail; };
+  const Step steps[] = {{L::Web, true, false}, {L::Mail, false, true}, {L::Web, true, false},
+                        {L::None, false, false}, {L::Mail, false, true}, {L::None, false, false}};
+  for (const Step& s : steps) {
+    m.pointerOver(s.over);
+    EXPECT_EQ(m.highlighted(L::Web), s.web);
+    EXPECT_EQ(m.highlighted(L::Mail), s.mail);
+  }
+  EXPECT_EQ(m.released(L::Web), m.links().webPage);
+  EXPECT_EQ(m.released(L::Mail), m.links().mail);
+  EXPECT_TRUE(m.released(L::None).isEmpty());
 }
