@@ -8,7 +8,9 @@
 
 namespace parvel {
 
-AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+AboutWindow::AboutWindow(QWidget* parent)
+    // Above the drawing window, which comes to the front after it opens.
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("关于 Parvel"));
   setFixedSize(464, 323);
