@@ -7,6 +7,7 @@
 #include "batch_support.h"
 #include "batch_window.h"
 #include "cad/cad_connection.h"
+#include "cad/drawing_picture.h"
 #include "cad/dxf_writer.h"
 #include "layout/headless_session.h"
 #include "layout/design_run.h"
@@ -20,6 +21,7 @@ const char* const kUsageText =
     "用法: parvel-batch COMMAND [--set CONTROL=TEXT]... [--start X,Y[,Z]] [--seed N]\n"
     "                   [--import-table FILE.csv] [--dump-fields] [--dump-table]\n"
     "                   [--dump-params] [-o OUT.dxf]\n"
+    "                   [--picture OUT.png [--picture-size WxH] [--picture-window X1,Y1,X2,Y2]]\n"
     "       parvel-batch smart [--set ...] --db FILE --capture NAME [--today YYYY-MM-DD]\n"
     "       parvel-batch records --db FILE [--today YYYY-MM-DD] STEP...\n"
     "       parvel-batch random-group --count N [--groups 1|10] [--seed S] [--start X,Y[,Z]]\n"
@@ -37,6 +39,9 @@ struct Options {
   bool dumpFields = false;
   bool dumpTable = false;
   bool dumpParams = false;
+  QString picture;
+  QSize pictureSize{800, 500};
+  std::optional<QRectF> pictureWindow;
   QString database;
   std::optional<QString> capture;
   QDate today = QDate::currentDate();
@@ -101,6 +106,31 @@ Options parseOptions(const QStringList& args) {
       if (!o.output.isEmpty()) throw UsageError{QStringLiteral("-o 只能给出一次")};
       o.output = value();
       if (o.output.isEmpty()) throw UsageError{QStringLiteral("-o 需要文件名")};
+    } else if (option == QLatin1String("--picture")) {
+      if (!o.picture.isEmpty()) throw UsageError{QStringLiteral("--picture 只能给出一次")};
+      o.picture = value();
+      if (o.picture.isEmpty()) throw UsageError{QStringLiteral("--picture 需要文件名")};
+    } else if (option == QLatin1String("--picture-size")) {
+      const QString text = value();
+      const QStringList parts = text.split(u'x');
+      bool okW = false, okH = false;
+      const int w = parts.size() == 2 ? parts[0].toInt(&okW) : 0;
+      const int h = parts.size() == 2 ? parts[1].toInt(&okH) : 0;
+      if (!okW || !okH || w < 16 || h < 16 || w > 8000 || h > 8000)
+        throw UsageError{QStringLiteral("--picture-size 需要 16 到 8000 之间的 宽x高：“%1”").arg(text)};
+      o.pictureSize = QSize(w, h);
+    } else if (option == QLatin1String("--picture-window")) {
+      const QString text = value();
+      const QStringList parts = text.split(u',');
+      double v[4] = {0, 0, 0, 0};
+      bool ok = parts.size() == 4;
+      for (int i = 0; ok && i < 4; ++i) {
+        v[i] = parts[i].trimmed().toDouble(&ok);
+        ok = ok && std::isfinite(v[i]);
+      }
+      if (!ok || v[0] == v[2] || v[1] == v[3])
+        throw UsageError{QStringLiteral("--picture-window 需要 X1,Y1,X2,Y2 四个数围成的窗口：“%1”").arg(text)};
+      o.pictureWindow = QRectF(QPointF(v[0], v[1]), QPointF(v[2], v[3])).normalized();
     } else if (option == QLatin1String("--import-table")) {
       if (!o.importTable.isEmpty()) throw UsageError{QStringLiteral("--import-table 只能给出一次")};
       o.importTable = value();
@@ -126,7 +156,7 @@ Options parseOptions(const QStringList& args) {
   }
   if (o.capture && o.database.isEmpty())
     throw UsageError{QStringLiteral("--capture 需要 --db 指明数据库文件")};
-  if (o.dumpParams && o.output.isEmpty())
+  if (o.dumpParams && o.output.isEmpty() && o.picture.isEmpty())
     throw UsageError{QStringLiteral("--dump-params 打印确定命令填写的参数，需要同时给出 -o")};
   return o;
 }
@@ -233,7 +263,7 @@ int runBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     if (options.dumpFields) dumpFields(form, window->captionGroups(), out);
     if (options.dumpTable)
       for (const QString& line : window->dumpTable()) out << line << '\n';
-    if (options.output.isEmpty()) return 0;
+    if (options.output.isEmpty() && options.picture.isEmpty()) return 0;
 
     const std::size_t before = drawingEntityCount(connection);
     const std::size_t shownBefore = ui.messages.size();
@@ -246,8 +276,14 @@ int runBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     }
     QString error;
     cad::Document* document = connection.application()->ActiveDocument();
-    if (!cad::saveDxf(document->drawing(), options.output, &error)) {
+    if (!options.output.isEmpty() && !cad::saveDxf(document->drawing(), options.output, &error)) {
       err << prefix << QStringLiteral("不能写入“%1”：%2").arg(options.output, error) << '\n';
+      return kWriteFailed;
+    }
+    if (!options.picture.isEmpty() &&
+        !cad::saveDrawingPicture(document->drawing(), options.picture, options.pictureSize,
+                                 options.pictureWindow, &error)) {
+      err << prefix << QStringLiteral("不能写入“%1”：%2").arg(options.picture, error) << '\n';
       return kWriteFailed;
     }
     return 0;

@@ -260,7 +260,8 @@ int runRecords(const QStringList& args, QTextStream& out, QTextStream& err) {
         throw UsageError{QStringLiteral("未知选项“%1”\n").arg(option) + kRecordsUsage};
       }
     }
-    if (run.database.path.isEmpty()) throw UsageError{QStringLiteral("records 需要 --db 指明数据库文件")};
+    if (run.database.path.isEmpty())
+      throw UsageError{QStringLiteral("records 需要 --db 指明数据库文件\n") + kRecordsUsage};
 
     run.now = QDateTime(today, QTime::currentTime());
     run.window = std::make_unique<DesignManagerWindow>(run.database, run.ui);
