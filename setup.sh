@@ -10,7 +10,7 @@ packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-ezdxf sqlite3 poppler-utils xdg-utils
+  python3 python3-ezdxf sqlite3 libsqlite3-dev poppler-utils xdg-utils
   fonts-wqy-microhei
 )
 missing=()

@@ -6,7 +6,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
+#include <sqlite3.h>
 #include <algorithm>
 #include <cmath>
 
@@ -58,6 +60,78 @@ bool run(QSqlQuery& query, const QString& sql, const QVariantList& values, QStri
 }
 
 }  // namespace
+
+// One prepared insert, run once per added row straight on the engine: a save
+// adds a hundred thousand rows of 28 values, and binding through Qt's layer
+// formats a placeholder name for every value.
+class InsertStatement {
+ public:
+  ~InsertStatement() {
+    if (statement_) sqlite3_finalize(statement_);
+  }
+
+  bool prepare(const QSqlDatabase& db, const QString& sql, QString* error) {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+      *error = QStringLiteral("数据库引擎不可用");
+      return false;
+    }
+    db_ = *static_cast<sqlite3* const*>(handle.data());
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &statement_, nullptr) != SQLITE_OK) {
+      *error = QString::fromUtf8(sqlite3_errmsg(db_));
+      return false;
+    }
+    return true;
+  }
+
+  bool run(const QVariantList& values, qint64* id, QString* error) {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    for (int i = 0; i < values.size(); ++i) {
+      const QVariant& v = values[i];
+      const int at = i + 1;
+      if (v.isNull()) {
+        sqlite3_bind_null(statement_, at);
+        continue;
+      }
+      switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+          sqlite3_bind_int64(statement_, at, v.toLongLong());
+          break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+          sqlite3_bind_double(statement_, at, v.toDouble());
+          break;
+        case QMetaType::QByteArray: {
+          const QByteArray bytes = v.toByteArray();
+          sqlite3_bind_blob(statement_, at, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+          break;
+        }
+        default: {
+          const QString text = v.toString();
+          sqlite3_bind_text16(statement_, at, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+          break;
+        }
+      }
+    }
+    if (sqlite3_step(statement_) != SQLITE_DONE) {
+      *error = QString::fromUtf8(sqlite3_errmsg(db_));
+      sqlite3_reset(statement_);
+      return false;
+    }
+    *id = sqlite3_last_insert_rowid(db_);
+    return true;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* statement_ = nullptr;
+};
 
 QDateTime storedDate(const QVariant& value) {
   if (value.isNull()) return {};
@@ -257,8 +331,10 @@ bool Recordset::open(Connection& connection, const QString& table) {
   return true;
 }
 
+Recordset::~Recordset() { close(); }
+
 void Recordset::close() {
-  insertQuery_.reset();
+  insert_.reset();
   insertFields_.clear();
   connection_ = nullptr;
   table_.clear();
@@ -517,7 +593,7 @@ bool Recordset::update() {
     return names;
   };
   if (adding_) {
-    if (!insertQuery_ || written != insertFields_) {
+    if (!insert_ || written != insertFields_) {
       QString sql;
       if (written.empty()) {
         sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table_));
@@ -527,21 +603,16 @@ bool Recordset::update() {
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(quoted(table_), namesOf().join(u','), marks.join(u','));
       }
-      insertQuery_ = std::make_shared<QSqlQuery>(QSqlDatabase::database(connection_->connectionName(), false));
+      insert_.reset();
       insertFields_.clear();
-      if (!insertQuery_->prepare(sql)) {
-        lastError_ = insertQuery_->lastError().text();
-        insertQuery_.reset();
+      auto statement = std::make_shared<InsertStatement>();
+      if (!statement->prepare(QSqlDatabase::database(connection_->connectionName(), false), sql, &lastError_))
         return false;
-      }
+      insert_ = std::move(statement);
       insertFields_ = written;
     }
-    for (qsizetype i = 0; i < values.size(); ++i) insertQuery_->bindValue(int(i), values[i]);
-    if (!insertQuery_->exec()) {
-      lastError_ = insertQuery_->lastError().text();
-      return false;
-    }
-    const qint64 id = insertQuery_->lastInsertId().toLongLong();
+    qint64 id = 0;
+    if (!insert_->run(values, &id, &lastError_)) return false;
     // The table has no defaults, so the row holds what was written and its key.
     std::vector<QVariant> row(fields_.size());
     for (size_t k = 0; k < written.size(); ++k) row[written[k]] = values[qsizetype(k)];

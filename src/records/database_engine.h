@@ -21,6 +21,10 @@
 class QSqlQuery;
 
 namespace parvel::records {
+class InsertStatement;
+}
+
+namespace parvel::records {
 
 // Type codes of the fields, as the record windows read them (the codes of the
 // ADO data types these tables were first kept with).
@@ -81,6 +85,9 @@ struct FieldInfo {
 class Recordset {
  public:
   Recordset() = default;
+  ~Recordset();
+  Recordset(const Recordset&) = delete;
+  Recordset& operator=(const Recordset&) = delete;
 
   // Opens a table of the connection: every row, in the order the rows were
   // added; the first becomes current.
@@ -167,7 +174,7 @@ class Recordset {
   mutable QString lastError_;
   // The last insert statement, kept prepared: a save adds thousands of rows
   // with the same fields.
-  std::shared_ptr<QSqlQuery> insertQuery_;
+  std::shared_ptr<InsertStatement> insert_;
   std::vector<int> insertFields_;
 };
 
