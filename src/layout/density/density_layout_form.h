@@ -88,8 +88,11 @@ class DensityLayoutForm : public DesignForm {
   void setTextColour(const QString& name, const QColor& colour);
   void setGroupCaption(const QString& group, const QString& caption);
 
-  // The completion question and banner that end both OK commands.
-  void finishOk(DesignContext& context);
+  // How both OK commands end: the completion question (or the warning that
+  // no dot was drawn, saying why) and the banner, then `report` on the
+  // command line when dots were drawn.
+  void finishOk(DesignContext& context, std::size_t entitiesBefore, const QString& whyNoDot,
+                const QString& report);
   // Steps 1 to 3 of both OK commands; false when the command stops there.
   bool pickStart(DesignContext& context);
 
