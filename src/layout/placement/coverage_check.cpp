@@ -74,21 +74,25 @@ CoverageCheck checkCoverage(const DotPlan& plan, const TargetField& target, doub
   check.windows.resize(covered.size());
   for (int row = 0; row < check.rows; ++row)
     for (int col = 0; col < check.columns; ++col) {
-      double t = 0;
+      // The mean is taken over the covered share, as the achieved coverage
+      // is measured: a window half at 10 % and half at 50 % wants the dot
+      // area of both halves, not that of 30 %.
+      double share = 0;
       for (int sy = 0; sy < samples; ++sy)
         for (int sx = 0; sx < samples; ++sx)
-          t += target.value((col + (sx + 0.5) / samples) * wx, (row + (sy + 0.5) / samples) * wy);
-      t /= samples * samples;
+          share += coveredFraction(target.value((col + (sx + 0.5) / samples) * wx, (row + (sy + 0.5) / samples) * wy));
+      share /= samples * samples;
+      const double t = coveragePercent(share);
       const std::size_t k = std::size_t(row) * std::size_t(check.columns) + std::size_t(col);
       const double area = wx * wy;
       const double achieved = coveragePercent(std::min(covered[k] / area, 0.999999));
       check.windows[k] = {t, achieved};
-      targetSum += t;
+      targetSum += share;
       const double error = achieved - t;
       if (std::fabs(error) <= std::max(1.0, 0.05 * std::fabs(t)) + 1e-9) ++check.windowsWithin;
       if (std::fabs(error) > std::fabs(check.worstError)) check.worstError = error;
     }
-  check.zoneTarget = targetSum / double(covered.size());
+  check.zoneTarget = coveragePercent(targetSum / double(covered.size()));
   check.zoneAchieved = coveragePercent(std::min(total / (L * W), 0.999999));
   return check;
 }

@@ -10,7 +10,7 @@
 namespace parvel {
 
 struct CoverageWindow {
-  double target = 0;    // mean target over the window (percent)
+  double target = 0;    // the window's mean target (percent), averaged over the covered share
   double achieved = 0;  // percent
 };
 

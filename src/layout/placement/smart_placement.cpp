@@ -39,14 +39,28 @@ DotPlan planSmartField(const SmartFieldInput& in, const TargetField& diameters) 
   }
 
   // Columns: the first half a pitch in from the light-entry edge, each next
-  // one a pitch further, the pitch taken where the step starts.
+  // one a pitch further, the pitch taken where the step starts. Rows stand
+  // symmetric about the zone's centre line: on it in aligned columns, half a
+  // pitch off it in the staggered ones, so neighbouring columns line up
+  // however the pitch changes.
   std::vector<Column> columns;
   for (double x = x1 / 2; x <= L - lerp(x1, x2, std::min(x / L, 1.0)) / 2 + 1e-9;) {
     const double py = lerp(y1, y2, x / L);
-    const long long rows = (long long)std::floor(W / py + 1e-9);
     const bool staggered = in.crossed && columns.size() % 2 == 1;
-    const double first = (W - double(rows) * py) / 2 + py / 2 + (staggered ? py / 2 : 0);
-    columns.push_back({x, py, first, staggered ? rows - 1 : rows});
+    const double reach = (W / 2 - py / 2) / py + 1e-9;  // in pitches from the centre line
+    Column c{x, py, 0, 0};
+    if (reach >= 0) {
+      if (staggered) {
+        const long long upper = (long long)std::floor(reach - 0.5);  // j + 1/2 <= reach
+        c.rows = upper >= 0 ? 2 * (upper + 1) : 0;
+        c.first = W / 2 - (double(upper) + 0.5) * py;
+      } else {
+        const long long upper = (long long)std::floor(reach);
+        c.rows = 2 * upper + 1;
+        c.first = W / 2 - double(upper) * py;
+      }
+    }
+    columns.push_back(c);
     x += lerp(x1, x2, x / L);
   }
 

@@ -62,7 +62,7 @@ TEST_F(DensityBatch, LaserRandomRunStopsOnZeroWidthAndShowsWhatItDerived) {
   const QString out = file("laser.dxf");
   const BatchRun r = runBatch({"laser", "--set", "单选框_随机=1", "--import-table", path, "--start",
                                "10,20", "--dump-params", "-o", out});
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.status, 3) << r.err.toStdString();
   ASSERT_EQ(r.out.size(), 11 + 9);
   EXPECT_EQ(r.out[0], "1=0.05000000074505806");
   EXPECT_EQ(r.out[6], "7=1");
@@ -73,7 +73,7 @@ TEST_F(DensityBatch, LaserRandomRunStopsOnZeroWidthAndShowsWhatItDerived) {
   EXPECT_FALSE(QFile::exists(out));
 }
 
-TEST_F(DensityBatch, SmartRunHandsOnStartPitchesRadiiAndZone) {
+TEST_F(DensityBatch, SmartRunHandsOnStartPitchesRadiiAndZoneAndDrawsTheField) {
   const QString out = file("smart.dxf");
   const BatchRun r = runBatch({"smart", "--set", "编辑框_区域1=40", "--start", "10,20", "--dump-params",
                                "-o", out});
@@ -83,14 +83,14 @@ TEST_F(DensityBatch, SmartRunHandsOnStartPitchesRadiiAndZone) {
                                         "pitch_x2=0.13", "pitch_y1=0.22", "pitch_y2=0.15",
                                         "initial_radius=0.025", "final_radius=0.065", "length=40",
                                         "width=16"}));
-  EXPECT_TRUE(r.err.contains("执行完毕")) << r.err.toStdString();
-  EXPECT_FALSE(QFile::exists(out));
+  EXPECT_TRUE(r.err.contains("网点数=")) << r.err.toStdString();
+  EXPECT_TRUE(QFile::exists(out));
 }
 
 TEST_F(DensityBatch, StartAtTheOriginStopsWithALineAndNoFile) {
   const QString out = file("origin.dxf");
   const BatchRun r = runBatch({"smart", "-o", out});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 3);
   EXPECT_TRUE(r.err.contains("起始点为原点")) << r.err.toStdString();
   EXPECT_FALSE(QFile::exists(out));
 }
