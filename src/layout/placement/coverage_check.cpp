@@ -57,7 +57,7 @@ CoverageCheck checkCoverage(const DotPlan& plan, const TargetField& target, doub
     const int r0 = std::clamp(int(std::floor((y - r) / wy)), 0, check.rows - 1);
     const int r1 = std::clamp(int(std::floor((y + r) / wy)), 0, check.rows - 1);
     const double whole = kPi * r * r;
-    total += clippedCircleArea(x, y, r, 0, 0, L, W);
+    total += x - r >= 0 && y - r >= 0 && x + r <= L && y + r <= W ? whole : clippedCircleArea(x, y, r, 0, 0, L, W);
     if (c0 == c1 && r0 == r1 && x - r >= c0 * wx && x + r <= (c0 + 1) * wx && y - r >= r0 * wy &&
         y + r <= (r0 + 1) * wy) {
       covered[std::size_t(r0) * std::size_t(check.columns) + std::size_t(c0)] += whole;
@@ -72,6 +72,9 @@ CoverageCheck checkCoverage(const DotPlan& plan, const TargetField& target, doub
   const int samples = 8;
   double targetSum = 0;
   check.windows.resize(covered.size());
+  std::vector<TargetField::Section> sections;
+  for (int col = 0; col < check.columns; ++col)
+    for (int sx = 0; sx < samples; ++sx) sections.push_back(target.section((col + (sx + 0.5) / samples) * wx));
   for (int row = 0; row < check.rows; ++row)
     for (int col = 0; col < check.columns; ++col) {
       // The mean is taken over the covered share, as the achieved coverage
@@ -80,7 +83,8 @@ CoverageCheck checkCoverage(const DotPlan& plan, const TargetField& target, doub
       double share = 0;
       for (int sy = 0; sy < samples; ++sy)
         for (int sx = 0; sx < samples; ++sx)
-          share += coveredFraction(target.value((col + (sx + 0.5) / samples) * wx, (row + (sy + 0.5) / samples) * wy));
+          share += coveredFraction(
+              sections[std::size_t(col * samples + sx)].value((row + (sy + 0.5) / samples) * wy));
       share /= samples * samples;
       const double t = coveragePercent(share);
       const std::size_t k = std::size_t(row) * std::size_t(check.columns) + std::size_t(col);

@@ -16,8 +16,8 @@ struct Geometry {
   double d, r, D, a, L, W;  // diameter, radius, least centre distance, dot area, zone
 };
 
-double fractionAt(const TargetField& f, double x, double y) {
-  return std::clamp(coveredFraction(f.value(x, y)), 0.0, 1.0);
+double fractionAt(const TargetField::Section& s, double y) {
+  return std::clamp(coveredFraction(s.value(y)), 0.0, 1.0);
 }
 
 // ---- Random arrangement -------------------------------------------------
@@ -116,6 +116,11 @@ void planRandom(const Geometry& g, double S, const TargetField& field, GroupTile
   BlockPlacer placer(g, plan, bx, S);
   placer.starts.assign(std::size_t(bx) * std::size_t(by) + 1, 0);
   std::uniform_int_distribution<int> symmetry(0, 7);
+  // Each block's target is the mean of 3 x 3 samples; the three sample lines
+  // of every block column are computed once.
+  std::vector<TargetField::Section> sections;
+  for (int ix = 0; ix < bx; ++ix)
+    for (int sx = 0; sx < 3; ++sx) sections.push_back(field.section((ix + (sx + 0.5) / 3) * S));
   double carry = 0;
   for (int iy = 0; iy < by; ++iy) {
     // Rows run left to right so each block only meets blocks already placed;
@@ -123,7 +128,7 @@ void planRandom(const Geometry& g, double S, const TargetField& field, GroupTile
     for (int ix = 0; ix < bx; ++ix) {
       double f = 0;
       for (int sy = 0; sy < 3; ++sy)
-        for (int sx = 0; sx < 3; ++sx) f += fractionAt(field, (ix + (sx + 0.5) / 3) * S, (iy + (sy + 0.5) / 3) * S);
+        for (int sx = 0; sx < 3; ++sx) f += fractionAt(sections[std::size_t(ix * 3 + sx)], (iy + (sy + 0.5) / 3) * S);
       const double wanted = f / 9 * blockArea / g.a + carry;
       const int count = std::clamp(int(std::lround(wanted)), 0, kMaxTileDots);
       const int lost = placer.place(tiles.pick(count, random), count, symmetry(random), ix, iy, random);
@@ -172,8 +177,9 @@ void planUniform(const Geometry& g, const LaserFieldInput& in, const TargetField
   const double shape = in.crossed ? std::sqrt(std::sqrt(3.0) / 2) : 1.0;
   const int samples = std::clamp(int(g.W / 0.25), 16, 256);
   auto meanFraction = [&](double x) {
+    const TargetField::Section section = field.section(x);
     double f = 0;
-    for (int j = 0; j < samples; ++j) f += fractionAt(field, x, (j + 0.5) * g.W / samples);
+    for (int j = 0; j < samples; ++j) f += fractionAt(section, (j + 0.5) * g.W / samples);
     return std::max(f / samples, 1e-9);
   };
   auto columnDensity = [&](double x) {
@@ -191,7 +197,8 @@ void planUniform(const Geometry& g, const LaserFieldInput& in, const TargetField
     const double left = k > 0 ? (x - columns[k - 1]) / 2 : x;
     const double right = k + 1 < N ? (columns[k + 1] - x) / 2 : g.L - x;
     const double strip = left + right;
-    auto rowDensity = [&](double y) { return 1.0 / std::max(g.D, g.a / (fractionAt(field, x, y) * strip)); };
+    const TargetField::Section section = field.section(x);
+    auto rowDensity = [&](double y) { return 1.0 / std::max(g.D, g.a / (fractionAt(section, y) * strip)); };
     const double offset = in.crossed && k % 2 == 1 ? 1.0 : 0.5;
     const std::vector<double> rows = phasePositions(g.W, stepY, offset, g.D, g.r, rowDensity);
     const double spareX = std::max(0.0, std::min(left, right) * 2 - g.D) / 2 * t;

@@ -118,6 +118,25 @@ double TargetField::rowValue(const Row& row, double x) const {
   return a.v + (b.v - a.v) * shape_((x - a.x) / (b.x - a.x));
 }
 
+TargetField::Section TargetField::section(double x) const {
+  Section s;
+  s.field_ = this;
+  s.rowValues_.reserve(rows_.size());
+  for (const Row& row : rows_) s.rowValues_.push_back(rowValue(row, x));
+  return s;
+}
+
+double TargetField::Section::value(double y) const {
+  const std::vector<Row>& rows = field_->rows_;
+  if (rows.empty()) return 0;
+  if (y <= rows.front().y) return rowValues_.front();
+  if (y >= rows.back().y) return rowValues_.back();
+  const auto next = std::upper_bound(rows.begin(), rows.end(), y, [](double v, const Row& r) { return v < r.y; });
+  const std::size_t b = std::size_t(next - rows.begin());
+  const double t = (y - rows[b - 1].y) / (rows[b].y - rows[b - 1].y);
+  return rowValues_[b - 1] * (1 - t) + rowValues_[b] * t;
+}
+
 double TargetField::value(double x, double y) const {
   if (rows_.empty()) return 0;
   if (y <= rows_.front().y) return rowValue(rows_.front(), x);

@@ -26,6 +26,19 @@ class TargetField {
   bool build(const ZoneTable& table, const TransitionShape& shape, QString* why = nullptr);
 
   double value(double x, double y) const;
+
+  // The field along one line X = x: every row's value there computed once,
+  // so the values at many Y cost a look-up between two rows each.
+  class Section {
+   public:
+    double value(double y) const;
+
+   private:
+    friend class TargetField;
+    const TargetField* field_ = nullptr;
+    std::vector<double> rowValues_;
+  };
+  Section section(double x) const;
   double length() const { return length_; }
   double width() const { return width_; }
   // The largest and smallest value at any node of the rows.

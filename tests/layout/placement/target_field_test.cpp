@@ -62,12 +62,15 @@ TEST(TargetField, VariesLinearlyBetweenRowsAndStaysWithinTheNodes) {
     EXPECT_NEAR(field.value(x, 10), (field.value(x, 8) + field.value(x, 12)) / 2, 1e-12);
     EXPECT_NEAR(field.value(x, 5), 0.75 * field.value(x, 4) + 0.25 * field.value(x, 8), 1e-12);
   }
-  for (int i = 0; i <= 40; ++i)
-    for (int j = 0; j <= 32; ++j) {
+  for (int i = 0; i <= 40; ++i) {
+    const TargetField::Section section = field.section(i * 0.5);
+    for (int j = -2; j <= 34; ++j) {
       const double v = field.value(i * 0.5, j * 0.5);
+      EXPECT_DOUBLE_EQ(section.value(j * 0.5), v);
       EXPECT_GE(v, field.minimum() - 1e-12);
       EXPECT_LE(v, field.maximum() + 1e-12);
     }
+  }
 }
 
 TEST(TargetField, DarkZoneKeepsTheLedPatternThenConvergesToTheFarEnd) {
