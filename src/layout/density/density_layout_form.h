@@ -10,6 +10,7 @@
 #include "common/grid/grid_csv.h"
 #include "common/grid/grid_edit_menu.h"
 #include "layout/design_form.h"
+#include "layout/placement/target_field.h"
 #include "zone_table.h"
 
 namespace parvel {
@@ -53,6 +54,13 @@ class DensityLayoutForm : public DesignForm {
 
   // Text colour of a label other than the default (invalid when default).
   QColor textColour(const QString& name) const { return textColours_.value(name); }
+
+  // The field the window's placement aims at with the current table and
+  // fields: coverage in percent or diameter in mm. *why says what the table
+  // lacks when it has no field.
+  virtual TargetField targetField(QString* why = nullptr) = 0;
+  // "%" or "mm": the unit of the field's values.
+  virtual QString targetUnit() const = 0;
 
   // Where the last OK command stopped.
   OkStop lastOkStop() const { return lastOkStop_; }

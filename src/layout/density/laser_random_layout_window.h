@@ -66,7 +66,8 @@ class LaserRandomLayoutWindow : public DensityLayoutForm {
   const std::optional<CoverageCheck>& lastCheck() const { return lastCheck_; }
   std::size_t lastDotCount() const { return lastDotCount_; }
   // The target field of the current table and transition.
-  TargetField targetField(QString* why = nullptr);
+  TargetField targetField(QString* why = nullptr) override;
+  QString targetUnit() const override { return QStringLiteral("%"); }
   // Keeps the plan of the next placement for the caller instead of dropping it
   // once drawn (tests and the coverage picture).
   bool keepPlan = false;

@@ -165,7 +165,7 @@ void SmartLayoutWindow::ok(DesignContext& context) {
   finishOk(context, before, why, report);
 }
 
-TargetField SmartLayoutWindow::targetField(QString* why) const {
+TargetField SmartLayoutWindow::targetField(QString* why) {
   TargetField field;
   field.build(table_, TransitionShape{}, why);
   return field;

@@ -49,7 +49,8 @@ class SmartLayoutWindow : public DensityLayoutForm {
   // The window's placement: the diameter field from the table, the plan
   // (refused when dots would overlap), then the drawing.
   QString placeSmartDots(const SmartPlacementInput& input, DesignContext& context);
-  TargetField targetField(QString* why = nullptr) const;
+  TargetField targetField(QString* why = nullptr) override;
+  QString targetUnit() const override { return QStringLiteral("mm"); }
   const std::optional<TargetField>& lastTarget() const { return lastTarget_; }
   std::size_t lastDotCount() const { return lastDotCount_; }
   bool keepPlan = false;

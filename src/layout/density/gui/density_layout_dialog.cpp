@@ -10,6 +10,7 @@
 #include "layout/density/design_record_capture.h"
 #include "layout/density/laser_random_layout_window.h"
 #include "layout/density/smart_layout_window.h"
+#include "field_preview_window.h"
 #include "shape_sketch.h"
 
 namespace parvel {
@@ -82,7 +83,26 @@ QMenu* DensityLayoutDialog::createGridMenu(QWidget* parent) {
     const GridEditItem item = *entry.item;
     menu->addAction(entry.text, this, [this, item] { form().gridEdit(item, context().ui); });
   }
+  menu->addSeparator();
+  menu->addAction(kFieldPreviewItem, this, [this] { showPreview(); });
   return menu;
+}
+
+void DensityLayoutDialog::showPreview() {
+  if (!preview_) {
+    preview_ = new FieldPreviewWindow(form(), this);
+    auto changed = [this] { preview_->changed(); };
+    connect(grid_, &QTableWidget::itemChanged, preview_, changed);
+    connect(grid_->model(), &QAbstractItemModel::rowsInserted, preview_, changed);
+    connect(grid_->model(), &QAbstractItemModel::rowsRemoved, preview_, changed);
+    connect(grid_->model(), &QAbstractItemModel::columnsInserted, preview_, changed);
+    connect(grid_->model(), &QAbstractItemModel::columnsRemoved, preview_, changed);
+    // Beside the design window, which keeps its size.
+    preview_->move(frameGeometry().right() + 8, frameGeometry().top());
+  }
+  preview_->refresh();
+  preview_->show();
+  preview_->raise();
 }
 
 bool DensityLayoutDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -93,6 +113,7 @@ bool DensityLayoutDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DensityLayoutDialog::controlChanged(const QString& name) {
+  if (preview_) preview_->changed();
   DensityLayoutForm& f = form();
   if (name == DensityLayoutForm::kPicture) {
     if (auto* picture = findChild<QLabel*>(name)) {

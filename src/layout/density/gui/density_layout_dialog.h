@@ -13,6 +13,9 @@
 namespace parvel {
 
 class GridWidgetBinding;
+class FieldPreviewWindow;
+
+inline const QString kFieldPreviewItem = QStringLiteral("目标分布预览...");
 
 class DensityLayoutDialog : public DesignWindow {
   Q_OBJECT
@@ -26,8 +29,13 @@ class DensityLayoutDialog : public DesignWindow {
   DensityLayoutForm& form() { return static_cast<DensityLayoutForm&>(model()); }
   QTableWidget* grid() const { return grid_; }
 
-  // The grid's menu "表格编辑"; its actions run on the model.
+  // The grid's menu "表格编辑"; its actions run on the model, and its last
+  // item opens the preview of the target field.
   QMenu* createGridMenu(QWidget* parent);
+
+  // The preview beside the window, made on first use; null before.
+  FieldPreviewWindow* preview() const { return preview_; }
+  void showPreview();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +46,7 @@ class DensityLayoutDialog : public DesignWindow {
 
   QTableWidget* grid_ = nullptr;
   GridWidgetBinding* binding_ = nullptr;
+  FieldPreviewWindow* preview_ = nullptr;
 };
 
 // Factories for the main window's table of design windows.
