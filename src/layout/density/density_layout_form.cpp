@@ -213,9 +213,19 @@ bool DensityLayoutForm::pickStart(DesignContext& context) {
   return true;
 }
 
+PlacementProgress DensityLayoutForm::progressBetween(double from, double to, bool cancellable, bool* cancelled) {
+  if (!onProgress) return {};
+  return [this, from, to, cancellable, cancelled](double done) {
+    const bool goOn = onProgress(from + (to - from) * done, cancellable);
+    if (!goOn && cancellable && cancelled) *cancelled = true;
+    return goOn || !cancellable;
+  };
+}
+
 void DensityLayoutForm::finishOk(DesignContext& context, std::size_t entitiesBefore, const QString& whyNoDot,
                                  const QString& report) {
   lastOkStop_ = OkStop::None;
+  if (onProgress) onProgress(1.0, false);
   const bool drew = drawingEntityCount(context.cad) > entitiesBefore;
   finishDesignRun(context, entitiesBefore, whyNoDot);
   if (drew && !report.isEmpty())

@@ -10,6 +10,7 @@
 #include "common/grid/grid_csv.h"
 #include "common/grid/grid_edit_menu.h"
 #include "layout/design_form.h"
+#include "layout/placement/dot_plan.h"
 #include "layout/placement/target_field.h"
 #include "zone_table.h"
 
@@ -62,6 +63,11 @@ class DensityLayoutForm : public DesignForm {
   // "%" or "mm": the unit of the field's values.
   virtual QString targetUnit() const = 0;
 
+  // A long placement's progress: the share done (0 to 1) and whether the
+  // designer may still cancel; false cancels. Called with 1 when the
+  // placement ends, however it ends. Set by the Qt window.
+  std::function<bool(double done, bool cancellable)> onProgress;
+
   // Where the last OK command stopped.
   OkStop lastOkStop() const { return lastOkStop_; }
 
@@ -103,6 +109,11 @@ class DensityLayoutForm : public DesignForm {
                 const QString& report);
   // Steps 1 to 3 of both OK commands; false when the command stops there.
   bool pickStart(DesignContext& context);
+
+  // The share [from, to] of the whole run that one step of the placement
+  // reports in; a step that cannot be cancelled ignores a cancel. *cancelled
+  // is set when the designer cancelled.
+  PlacementProgress progressBetween(double from, double to, bool cancellable, bool* cancelled);
 
   LayoutParams& params_;
   ZoneTable table_{kZoneTableRows, kZoneTableColumns};

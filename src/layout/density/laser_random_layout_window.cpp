@@ -279,15 +279,21 @@ QString LaserRandomLayoutWindow::placeLaserDots(const LaserPlacement& placement)
 
   GroupTiles tiles;
   if (in.random && placement.context.database) tiles.loadLibrary(*placement.context.database);
-  DotPlan plan = planLaserField(in, field, tiles, layoutRandom());
+  // Planning and checking may be cancelled; nothing is drawn until both are
+  // done, so a cancel leaves the drawing as it was.
+  bool cancelled = false;
+  DotPlan plan = planLaserField(in, field, tiles, layoutRandom(), progressBetween(0, 0.75, true, &cancelled));
   if (!plan.whyEmpty.isEmpty()) return plan.whyEmpty;
-  lastCheck_ = checkCoverage(plan, field, std::max(2.0, 4.0 * laserBlockSide(in)));
+  CoverageCheck check = checkCoverage(plan, field, std::max(2.0, 4.0 * laserBlockSide(in)),
+                                      progressBetween(0.75, 0.9, true, &cancelled));
+  if (cancelled) return kPlacementCancelled;
+  lastCheck_ = std::move(check);
   lastDotCount_ = plan.count();
 
   // The start point is the middle of the light-entry edge.
   const cad::CadPoint& start = placement.start;
   const cad::CadPoint origin{start.x, start.y - double(in.width) / 2, start.z};
-  drawPlan(placement.context.cad, plan, origin);
+  drawPlan(placement.context.cad, plan, origin, progressBetween(0.9, 1, false, nullptr));
   if (keepPlan)
     lastPlan_ = std::move(plan);
   else

@@ -185,10 +185,12 @@ QString SmartLayoutWindow::placeSmartDots(const SmartPlacementInput& input, Desi
   in.width = input.width;
   in.crossed = checked(QStringLiteral("单选框_交叉"));
   in.twoSided = checked(kTwoSided);
-  DotPlan plan = planSmartField(in, field);
+  // A cancel while planning leaves the drawing as it was: nothing is drawn
+  // before the plan is whole.
+  DotPlan plan = planSmartField(in, field, progressBetween(0, 0.85, true, nullptr));
   if (!plan.whyEmpty.isEmpty()) return plan.whyEmpty;
   lastDotCount_ = plan.count();
-  drawPlan(context.cad, plan, input.start);
+  drawPlan(context.cad, plan, input.start, progressBetween(0.85, 1, false, nullptr));
   lastPlan_ = keepPlan ? std::move(plan) : DotPlan{};
   return {};
 }

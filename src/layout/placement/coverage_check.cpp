@@ -39,7 +39,8 @@ double clippedCircleArea(double cx, double cy, double r, double x0, double y0, d
   return cornerArea(X1, Y1, r) - cornerArea(X0, Y1, r) - cornerArea(X1, Y0, r) + cornerArea(X0, Y0, r);
 }
 
-CoverageCheck checkCoverage(const DotPlan& plan, const TargetField& target, double side) {
+CoverageCheck checkCoverage(const DotPlan& plan, const TargetField& target, double side,
+                            const PlacementProgress& progress) {
   CoverageCheck check;
   check.side = side;
   const double L = plan.length, W = plan.width;
@@ -50,6 +51,7 @@ CoverageCheck checkCoverage(const DotPlan& plan, const TargetField& target, doub
   std::vector<double> covered(std::size_t(check.columns) * std::size_t(check.rows), 0.0);
   double total = 0;
   for (std::size_t i = 0; i < plan.count(); ++i) {
+    if (progress && i % (1 << 18) == 0 && !progress(double(i) / double(plan.count()))) return CoverageCheck{};
     const double x = plan.x[i], y = plan.y[i], r = plan.diameterOf(i) / 2.0;
     if (x - r < -1e-9 || y - r < -1e-9 || x + r > L + 1e-9 || y + r > W + 1e-9) ++check.dotsOutside;
     const int c0 = std::clamp(int(std::floor((x - r) / wx)), 0, check.columns - 1);

@@ -28,7 +28,9 @@ struct CoverageCheck {
 
 // Windows of side at least `side`: the zone is cut into as many equal
 // windows along each axis as whole sides fit (at least one).
-CoverageCheck checkCoverage(const DotPlan& plan, const TargetField& target, double side);
+CoverageCheck checkCoverage(const DotPlan& plan, const TargetField& target, double side,
+                            const PlacementProgress& progress = {});
+// A check the progress cancelled has no windows.
 
 // The area of the circle (cx, cy, r) inside the rectangle [x0, x1] x [y0, y1].
 double clippedCircleArea(double cx, double cy, double r, double x0, double y0, double x1, double y1);

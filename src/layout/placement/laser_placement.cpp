@@ -110,7 +110,7 @@ class BlockPlacer {
 };
 
 void planRandom(const Geometry& g, double S, const TargetField& field, GroupTiles& tiles, std::mt19937& random,
-                DotPlan& plan) {
+                DotPlan& plan, const PlacementProgress& progress) {
   const int bx = std::max(1, int(std::lround(g.L / S))), by = std::max(1, int(std::lround(g.W / S)));
   const double blockArea = S * S;
   BlockPlacer placer(g, plan, bx, S);
@@ -123,6 +123,7 @@ void planRandom(const Geometry& g, double S, const TargetField& field, GroupTile
     for (int sx = 0; sx < 3; ++sx) sections.push_back(field.section((ix + (sx + 0.5) / 3) * S));
   double carry = 0;
   for (int iy = 0; iy < by; ++iy) {
+    if (progress && iy % 16 == 0 && !progress(double(iy) / by)) return cancelPlan(plan);
     // Rows run left to right so each block only meets blocks already placed;
     // the carried rounding starts over on no row: it runs through the zone.
     for (int ix = 0; ix < bx; ++ix) {
@@ -169,7 +170,7 @@ std::vector<double> phasePositions(double extent, double step, double offset, do
 }
 
 void planUniform(const Geometry& g, const LaserFieldInput& in, const TargetField& field, std::mt19937& random,
-                 DotPlan& plan) {
+                 DotPlan& plan, const PlacementProgress& progress) {
   // Crossed columns are packed as a triangular lattice (column pitch √3/2 of
   // the row pitch), vertical ones as a square one. A column never comes
   // nearer than D to the next, nor a dot to the next in its column, so the
@@ -193,6 +194,7 @@ void planUniform(const Geometry& g, const LaserFieldInput& in, const TargetField
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   const double stepY = std::clamp(g.W / 4000, g.D / 8, 0.1);
   for (std::size_t k = 0; k < N; ++k) {
+    if (progress && k % 64 == 0 && !progress(double(k) / double(N))) return cancelPlan(plan);
     const double x = columns[k];
     const double left = k > 0 ? (x - columns[k - 1]) / 2 : x;
     const double right = k + 1 < N ? (columns[k + 1] - x) / 2 : g.L - x;
@@ -220,7 +222,7 @@ void planUniform(const Geometry& g, const LaserFieldInput& in, const TargetField
 }  // namespace
 
 DotPlan planLaserField(const LaserFieldInput& in, const TargetField& coverage, GroupTiles& tiles,
-                       std::mt19937& random) {
+                       std::mt19937& random, const PlacementProgress& progress) {
   DotPlan plan;
   plan.equalDiameter = in.diameter;
   plan.length = in.length;
@@ -250,9 +252,14 @@ DotPlan planLaserField(const LaserFieldInput& in, const TargetField& coverage, G
   plan.x.reserve(std::size_t(estimate * 1.02) + 16);
   plan.y.reserve(std::size_t(estimate * 1.02) + 16);
   if (in.random)
-    planRandom(g, laserBlockSide(in), coverage, tiles, random, plan);
+    planRandom(g, laserBlockSide(in), coverage, tiles, random, plan, progress);
   else
-    planUniform(g, in, coverage, random, plan);
+    planUniform(g, in, coverage, random, plan, progress);
+  if (plan.cancelled) return plan;
+  if (progress && !progress(1.0)) {
+    cancelPlan(plan);
+    return plan;
+  }
   if (plan.count() == 0) plan.whyEmpty = QStringLiteral("目标覆盖率处处为0，网点区域内没有网点。");
   return plan;
 }

@@ -24,6 +24,6 @@ struct LaserFieldInput {
 inline double laserBlockSide(const LaserFieldInput& in) { return 9.0 * (double(in.diameter) + double(in.gap)); }
 
 DotPlan planLaserField(const LaserFieldInput& in, const TargetField& coverage, GroupTiles& tiles,
-                       std::mt19937& random);
+                       std::mt19937& random, const PlacementProgress& progress = {});
 
 }  // namespace parvel

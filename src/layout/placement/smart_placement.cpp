@@ -19,7 +19,8 @@ struct Column {
 
 }  // namespace
 
-DotPlan planSmartField(const SmartFieldInput& in, const TargetField& diameters) {
+DotPlan planSmartField(const SmartFieldInput& in, const TargetField& diameters,
+                       const PlacementProgress& progress) {
   DotPlan plan;
   const double L = in.length, W = in.width;
   plan.length = in.twoSided ? 2 * L : L;
@@ -71,7 +72,9 @@ DotPlan planSmartField(const SmartFieldInput& in, const TargetField& diameters) 
     plan.whyEmpty = QStringLiteral("网点在 X=%1, Y=%2 处重叠：直径%3大于网点间距%4，请调整表格中的直径或间距。")
                         .arg(toFixed(x, 3), toFixed(y, 3), toFixed(d, 3), toFixed(distance, 3));
   };
+  // The check takes about as long as filling the plan: each half of the run.
   for (std::size_t k = 0; k < columns.size(); ++k) {
+    if (progress && k % 64 == 0 && !progress(0.5 * double(k) / double(columns.size()))) return cancelPlan(plan), plan;
     const Column& c = columns[k];
     for (long long j = 0; j < c.rows; ++j) {
       const double y = c.first + double(j) * c.pitch;
@@ -109,13 +112,19 @@ DotPlan planSmartField(const SmartFieldInput& in, const TargetField& diameters) 
   plan.y.reserve(std::size_t(total));
   plan.diameter.reserve(std::size_t(total));
   for (int side = 0; side < (in.twoSided ? 2 : 1); ++side)
-    for (const Column& c : columns)
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      const Column& c = columns[k];
+      if (progress && k % 64 == 0 &&
+          !progress(0.5 + 0.5 * (double(side) + double(k) / double(columns.size())) / (in.twoSided ? 2 : 1)))
+        return cancelPlan(plan), plan;
       for (long long j = 0; j < c.rows; ++j) {
         const double y = c.first + double(j) * c.pitch;
         plan.x.push_back(side == 0 ? c.x : 2 * L - c.x);
         plan.y.push_back(y);
         plan.diameter.push_back(float(diameterAt(c.x, y)));
       }
+    }
+  if (progress && !progress(1.0)) return cancelPlan(plan), plan;
   if (plan.count() == 0) plan.whyEmpty = QStringLiteral("网点区域内放不下任何网点。");
   return plan;
 }

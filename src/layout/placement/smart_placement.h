@@ -15,6 +15,7 @@ struct SmartFieldInput {
 };
 
 // Refuses (whyEmpty says where) a field whose dots would overlap.
-DotPlan planSmartField(const SmartFieldInput& in, const TargetField& diameters);
+DotPlan planSmartField(const SmartFieldInput& in, const TargetField& diameters,
+                       const PlacementProgress& progress = {});
 
 }  // namespace parvel

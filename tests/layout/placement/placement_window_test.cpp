@@ -95,4 +95,42 @@ TEST(PlacementWindows, SmartTableWhoseDotsOverlapIsRefusedBeforeDrawing) {
   }
 }
 
+TEST(PlacementWindows, ProgressRunsToTheEndAndACancelLeavesTheDrawingAsItWas) {
+  for (bool smart : {false, true}) {
+    SCOPED_TRACE(smart ? "smart" : "laser");
+    HeadlessSession s;
+    std::unique_ptr<DensityLayoutForm> w;
+    if (smart)
+      w = std::make_unique<SmartLayoutWindow>(s.params);
+    else
+      w = std::make_unique<LaserRandomLayoutWindow>(s.params);
+    s.drawing().addCircle(1, 1, 0, 0.5);  // the designer's own entity
+
+    // Run to the end: the shares never go back and end at 1; the drawing
+    // step cannot be cancelled.
+    std::vector<std::pair<double, bool>> seen;
+    w->onProgress = [&](double done, bool cancellable) {
+      seen.push_back({done, cancellable});
+      return !(done > 0.95 && cancellable == false);  // a cancel while drawing is ignored
+    };
+    s.answerPoint(10, 20);
+    w->ok(s.context);
+    ASSERT_GE(seen.size(), 3u);
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].first, seen[i - 1].first - 1e-12);
+    EXPECT_EQ(seen.back(), (std::pair{1.0, false}));
+    const std::size_t drawn = s.drawing().count();
+    EXPECT_GT(drawn, 1000u);
+
+    // Cancelled while planning: not one dot more, and the designer is told.
+    int calls = 0;
+    w->onProgress = [&](double, bool cancellable) { return !(cancellable && ++calls == 2); };
+    s.ui.messages.clear();
+    s.answerPoint(10, 20);
+    w->ok(s.context);
+    EXPECT_EQ(s.drawing().count(), drawn);
+    ASSERT_EQ(s.ui.messages.size(), 1u);
+    EXPECT_TRUE(s.ui.messages[0].text.contains(kPlacementCancelled)) << s.ui.messages[0].text.toStdString();
+  }
+}
+
 }  // namespace

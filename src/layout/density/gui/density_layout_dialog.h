@@ -5,6 +5,7 @@
 // release of the LED and zone fields, and the stay-on-top lift while a table
 // dialog is open.
 #include <QMenu>
+#include <QProgressDialog>
 #include <QTableWidget>
 
 #include "gui/design_window.h"
@@ -43,10 +44,14 @@ class DensityLayoutDialog : public DesignWindow {
  private:
   void controlChanged(const QString& name);
   void setStayOnTop(bool onTop);
+  // The placement's progress in the drawing window, with a cancel button
+  // while the plan is made; false when the designer cancelled.
+  bool showProgress(double done, bool cancellable);
 
   QTableWidget* grid_ = nullptr;
   GridWidgetBinding* binding_ = nullptr;
   FieldPreviewWindow* preview_ = nullptr;
+  QProgressDialog* progress_ = nullptr;
 };
 
 // Factories for the main window's table of design windows.
