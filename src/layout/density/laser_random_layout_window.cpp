@@ -236,6 +236,7 @@ void LaserRandomLayoutWindow::ok(DesignContext& context) {
 
   const std::size_t before = drawingEntityCount(context.cad);
   lastCheck_.reset();
+  lastTarget_.reset();
   lastDotCount_ = 0;
   QString why;
   if (placeDots) why = placeDots(LaserPlacement{laserLayout, context.cad.startPoint(), table_, context});
@@ -246,6 +247,13 @@ void LaserRandomLayoutWindow::ok(DesignContext& context) {
                  .arg(toFixed(lastCheck_->worstError, 2))
                  .arg(lastCheck_->windowsWithin)
                  .arg(lastCheck_->windows.size());
+  if (lastCheck_ && lastTarget_) {
+    // A table asking more than the dot and gap allow is drawn at the densest.
+    const double densest = double(densityRange(float(params_[1]), float(params_[5])).maximum) * 100.0;
+    if (lastTarget_->maximum() > densest + kTolerance)
+      report += QStringLiteral("；表格中最大覆盖率%1超过当前最大%2，该处按最密布点")
+                    .arg(toFixed(lastTarget_->maximum(), 1), toFixed(densest, 1));
+  }
   finishOk(context, before, why, report);
 }
 

@@ -6,6 +6,7 @@
 #include "layout/density/smart_layout_window.h"
 #include "layout/headless_session.h"
 #include "layout/random_source.h"
+#include "placement_test_util.h"
 
 using namespace parvel;
 
@@ -49,6 +50,18 @@ TEST(PlacementWindows, LaserOkDrawsEveryPlannedDotInsideTheZoneAndReportsIt) {
     EXPECT_TRUE(lineContains(s.host.lines, QString::number(w.lastDotCount()) + "个网点"))
         << s.host.lines.join('\n').toStdString();
   }
+}
+
+TEST(PlacementWindows, TableAskingMoreThanTheDotsAllowIsDrawnAtTheDensestAndSaysSo) {
+  HeadlessSession s;
+  LaserRandomLayoutWindow w(s.params);
+  w.table().setText(1, 3, "150");  // the default dot and gap allow 104.4 at most
+  w.keepPlan = true;
+  s.answerPoint(10, 20);
+  w.ok(s.context);
+  ASSERT_GT(w.lastDotCount(), 0u);
+  EXPECT_TRUE(lineContains(s.host.lines, "超过当前最大104.4")) << s.host.lines.join('\n').toStdString();
+  EXPECT_GE(parvel::testing::leastCentreDistance(w.lastPlan(), 0.062), double(0.05f) + double(0.012f) - 1e-9);
 }
 
 TEST(PlacementWindows, RunThatDrawsNoDotWarnsAndLeavesTheDrawingAlone) {
