@@ -16,8 +16,10 @@ struct Geometry {
   double d, r, D, a, L, W;  // diameter, radius, least centre distance, dot area, zone
 };
 
+// No coverage, or a nonsensical negative one, places nothing.
 double fractionAt(const TargetField::Section& s, double y) {
-  return std::clamp(coveredFraction(s.value(y)), 0.0, 1.0);
+  const double c = s.value(y);
+  return c > 0 ? std::clamp(coveredFraction(c), 0.0, 1.0) : 0.0;
 }
 
 // ---- Random arrangement -------------------------------------------------
