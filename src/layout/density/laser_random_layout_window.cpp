@@ -269,7 +269,7 @@ TargetField LaserRandomLayoutWindow::targetField(QString* why) {
 }
 
 QString LaserRandomLayoutWindow::placeLaserDots(const LaserPlacement& placement) {
-  const LaserLayoutSpec& spec = placement.laserLayout;
+  const LaserLayoutSpec& laserLayout = placement.laserLayout;
   QString why;
   TargetField field = targetField(&why);
   if (!why.isEmpty()) return why;
@@ -278,8 +278,8 @@ QString LaserRandomLayoutWindow::placeLaserDots(const LaserPlacement& placement)
   LaserFieldInput in;
   in.diameter = float(params_[1]);
   in.gap = float(params_[5]);
-  in.length = spec.lengthX;
-  in.width = spec.widthY;
+  in.length = laserLayout.lengthX;
+  in.width = laserLayout.widthY;
   in.random = checked(kRandom);
   in.crossed = checked(kCrossed);
   in.irregular = checked(kRandomOption) && checked(kUniform);

@@ -36,12 +36,12 @@ TEST(PlacementWindows, LaserOkDrawsEveryPlannedDotInsideTheZoneAndReportsIt) {
     EXPECT_EQ(s.ui.messages[0].text, "网点已创建完毕！要显示全部图形吗？");
 
     // The start point is the middle of the light-entry edge.
-    const LaserLayoutSpec& spec = *w.lastSpec();
+    const LaserLayoutSpec& laserLayout = *w.lastSpec();
     const QRectF extents = s.drawing().extents();
     EXPECT_GE(extents.left(), 100 - 1e-9);
-    EXPECT_LE(extents.right(), 100 + spec.lengthX + 1e-9);
-    EXPECT_GE(extents.top(), 50 - spec.widthY / 2 - 1e-9);
-    EXPECT_LE(extents.bottom(), 50 + spec.widthY / 2 + 1e-9);
+    EXPECT_LE(extents.right(), 100 + laserLayout.lengthX + 1e-9);
+    EXPECT_GE(extents.top(), 50 - laserLayout.widthY / 2 - 1e-9);
+    EXPECT_LE(extents.bottom(), 50 + laserLayout.widthY / 2 + 1e-9);
     const cad::CircleData first = s.drawing().circle(0);
     EXPECT_DOUBLE_EQ(first.radius, double(0.025f));
     EXPECT_DOUBLE_EQ(first.x, 100 + w.lastPlan().x[0]);
