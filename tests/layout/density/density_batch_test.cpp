@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QImage>
 #include <QRegularExpression>
 #include <QProcess>
@@ -115,12 +118,22 @@ TEST_F(DensityBatch, LaserRunDrawsTheFieldAndShowsItsTargetAndCoverage) {
   ASSERT_TRUE(m.hasMatch()) << r.err.toStdString();
   EXPECT_GT(m.captured(1).toInt(), 10000);
   EXPECT_TRUE(r.err.contains("最差窗口覆盖率偏差=")) << r.err.toStdString();
-  QFile dxf(out);
-  ASSERT_TRUE(dxf.open(QIODevice::ReadOnly));
-  int circles = 0;
-  while (!dxf.atEnd())
-    if (dxf.readLine().trimmed() == "CIRCLE") ++circles;
-  EXPECT_EQ(circles, m.captured(1).toInt());
+  // An independent reader finds every dot, whole inside the 20 x 16 zone
+  // whose light-entry edge has its middle at (10, 20).
+  QProcess reader;
+  reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(READ_DXF_SCRIPT), out});
+  ASSERT_TRUE(reader.waitForFinished(120000));
+  const QJsonObject dxf = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+  EXPECT_EQ(dxf["errors"].toInt(), 0);
+  const QJsonArray circles = dxf["circles"].toArray();
+  EXPECT_EQ(circles.size(), m.captured(1).toInt());
+  for (const QJsonValue& v : circles) {
+    const QJsonArray c = v.toArray();
+    const double x = c[0].toDouble(), y = c[1].toDouble(), r = c[2].toDouble();
+    EXPECT_NEAR(r, 0.025, 1e-9);
+    EXPECT_TRUE(x - r >= 10 - 1e-9 && x + r <= 30 + 1e-9 && y - r >= 12 - 1e-9 && y + r <= 28 + 1e-9)
+        << x << "," << y;
+  }
 }
 
 TEST_F(DensityBatch, TargetAndCoverageOptionsNeedADrawingRun) {
