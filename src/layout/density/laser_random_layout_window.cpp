@@ -259,7 +259,9 @@ void LaserRandomLayoutWindow::ok(DesignContext& context) {
 
 TargetField LaserRandomLayoutWindow::targetField(QString* why) {
   TransitionShape shape;
-  shape.kind = checked(kTransition[2]) ? Transition::Curve2 : checked(kTransition[1]) ? Transition::Curve1 : Transition::Linear;
+  shape.kind = checked(kTransition[2])   ? Transition::Curve2
+               : checked(kTransition[1]) ? Transition::Curve1
+                                         : Transition::Linear;
   shape.c1 = numberOfF(text(kCoefficient[0]));
   shape.c2 = wholeNumber(numberOfF(text(kCoefficient[1])));
   shape.c3 = numberOfF(text(kCoefficient[2]));
