@@ -22,6 +22,7 @@ const char* const kUsageText =
     "                   [--import-table FILE.csv] [--dump-fields] [--dump-table]\n"
     "                   [--dump-params] [-o OUT.dxf]\n"
     "                   [--picture OUT.png [--picture-size WxH] [--picture-window X1,Y1,X2,Y2]]\n"
+    "       parvel-batch laser|smart ... -o OUT.dxf [--dump-target STEP] [--coverage-map OUT.png]\n"
     "       parvel-batch smart [--set ...] --db FILE --capture NAME [--today YYYY-MM-DD]\n"
     "       parvel-batch records --db FILE [--today YYYY-MM-DD] STEP...\n"
     "       parvel-batch random-group --count N [--groups 1|10] [--seed S] [--start X,Y[,Z]]\n"
@@ -42,6 +43,8 @@ struct Options {
   QString picture;
   QSize pictureSize{800, 500};
   std::optional<QRectF> pictureWindow;
+  std::optional<double> dumpTarget;  // step
+  QString coverageMap;
   QString database;
   std::optional<QString> capture;
   QDate today = QDate::currentDate();
@@ -150,12 +153,25 @@ Options parseOptions(const QStringList& args) {
       o.dumpTable = true;
     } else if (option == QLatin1String("--dump-params")) {
       o.dumpParams = true;
+    } else if (option == QLatin1String("--dump-target")) {
+      const QString text = value();
+      bool ok = false;
+      const double step = text.toDouble(&ok);
+      if (!ok || !std::isfinite(step) || !(step > 0))
+        throw UsageError{QStringLiteral("--dump-target 需要大于0的步长：“%1”").arg(text)};
+      o.dumpTarget = step;
+    } else if (option == QLatin1String("--coverage-map")) {
+      if (!o.coverageMap.isEmpty()) throw UsageError{QStringLiteral("--coverage-map 只能给出一次")};
+      o.coverageMap = value();
+      if (o.coverageMap.isEmpty()) throw UsageError{QStringLiteral("--coverage-map 需要文件名")};
     } else {
       throw UsageError{QStringLiteral("未知选项“%1”\n").arg(option) + kUsageText};
     }
   }
   if (o.capture && o.database.isEmpty())
     throw UsageError{QStringLiteral("--capture 需要 --db 指明数据库文件")};
+  if ((o.dumpTarget || !o.coverageMap.isEmpty()) && o.output.isEmpty() && o.picture.isEmpty())
+    throw UsageError{QStringLiteral("--dump-target 和 --coverage-map 说明确定命令的布点，需要同时给出 -o")};
   if (o.dumpParams && o.output.isEmpty() && o.picture.isEmpty())
     throw UsageError{QStringLiteral("--dump-params 打印确定命令填写的参数，需要同时给出 -o")};
   return o;
@@ -230,6 +246,10 @@ int runBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     if ((!options.importTable.isEmpty() || options.dumpTable) && !window->supportsTable())
       throw UsageError{QStringLiteral("%1 窗口没有数据表，不能使用 --import-table 或 --dump-table")
                            .arg(options.command)};
+    if (options.dumpTarget && !window->supportsTarget())
+      throw UsageError{QStringLiteral("%1 窗口没有目标场，不能使用 --dump-target").arg(options.command)};
+    if (!options.coverageMap.isEmpty() && !window->supportsCoverageMap())
+      throw UsageError{QStringLiteral("%1 窗口没有覆盖率，不能使用 --coverage-map").arg(options.command)};
     if (options.seed) seedLayoutRandom(*options.seed);
 
     // A drawing application without a screen: the point prompt is answered
@@ -269,12 +289,18 @@ int runBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     const std::size_t shownBefore = ui.messages.size();
     form.ok(context);
     if (options.dumpParams) window->dumpParams(out, params);
+    if (options.dumpTarget) window->dumpTarget(*options.dumpTarget, out);
     out.flush();
     if (drawingEntityCount(connection) == before) {
       const std::vector<MessageRequest> shown(ui.messages.begin() + long(shownBefore), ui.messages.end());
       return window->endWithoutDots(shown, err);
     }
+    window->reportPlacement(err);
     QString error;
+    if (!options.coverageMap.isEmpty() && !window->writeCoverageMap(options.coverageMap, &error, err)) {
+      err << prefix << QStringLiteral("不能写入“%1”：%2").arg(options.coverageMap, error) << '\n';
+      return kWriteFailed;
+    }
     cad::Document* document = connection.application()->ActiveDocument();
     if (!options.output.isEmpty() && !cad::saveDxf(document->drawing(), options.output, &error)) {
       err << prefix << QStringLiteral("不能写入“%1”：%2").arg(options.output, error) << '\n';

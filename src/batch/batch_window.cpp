@@ -16,6 +16,10 @@ bool BatchWindow::importTable(const QString&, DesignContext&, QString* error) {
 
 bool BatchWindow::captureRecord(HeadlessSession&, const QString&, const QDate&) { return false; }
 
+void BatchWindow::dumpTarget(double, QTextStream&) {}
+bool BatchWindow::writeCoverageMap(const QString&, QString*, QTextStream&) { return false; }
+void BatchWindow::reportPlacement(QTextStream&) {}
+
 int BatchWindow::endWithoutDots(const std::vector<MessageRequest>& shown, QTextStream& err) {
   for (const MessageRequest& m : shown) err << m.text << '\n';
   return 3;

@@ -42,6 +42,17 @@ class BatchWindow {
   virtual bool supportsCapture() const { return false; }
   virtual bool captureRecord(HeadlessSession& session, const QString& name, const QDate& today);
 
+  // Windows that place dots from a field: --dump-target prints the target
+  // at the points (i STEP, j STEP) of the zone as X,Y,VALUE lines;
+  // --coverage-map writes the picture of the achieved coverage beside the
+  // target; reportPlacement says how many dots were drawn and how close the
+  // coverage came. All after the OK.
+  virtual bool supportsTarget() const { return false; }
+  virtual bool supportsCoverageMap() const { return false; }
+  virtual void dumpTarget(double step, QTextStream& out);
+  virtual bool writeCoverageMap(const QString& path, QString* error, QTextStream& err);
+  virtual void reportPlacement(QTextStream& err);
+
   // How a run ends whose OK drew no dot (no file is written then): by
   // default every message the OK showed goes to stderr and the status is 3.
   virtual int endWithoutDots(const std::vector<MessageRequest>& shown, QTextStream& err);

@@ -1,11 +1,14 @@
 #include <charconv>
+#include <cmath>
 
 #include "batch_window.h"
+#include "common/numbers.h"
 #include "common/scripted_interaction.h"
 #include "common/grid/grid_csv.h"
 #include "layout/density/design_record_capture.h"
 #include "layout/density/laser_random_layout_window.h"
 #include "layout/density/smart_layout_window.h"
+#include "layout/placement/field_picture.h"
 
 namespace parvel::batch {
 namespace {
@@ -52,12 +55,30 @@ class DensityBatchWindow : public BatchWindow {
     return lines;
   }
 
-  // These windows place no dot yet: a run that stops early or completes
-  // writes no file and says where the command ended.
-  int endWithoutDots(const std::vector<MessageRequest>&, QTextStream& err) override {
-    err << okStopText(form_.lastOkStop()) << QStringLiteral("，未绘制网点，未写文件") << '\n';
-    return 0;
+  // A run that stops before placing (a quiet stop of the OK) says where it
+  // ended; one whose placement drew nothing shows its warning. Either way no
+  // file is written and the status is 3.
+  int endWithoutDots(const std::vector<MessageRequest>& shown, QTextStream& err) override {
+    if (form_.lastOkStop() != OkStop::None)
+      err << okStopText(form_.lastOkStop()) << QStringLiteral("，未绘制网点，未写文件") << '\n';
+    return BatchWindow::endWithoutDots(shown, err);
   }
+
+  bool supportsTarget() const override { return true; }
+  bool supportsCoverageMap() const override;
+  void dumpTarget(double step, QTextStream& out) override {
+    const std::optional<TargetField>& field = form_.lastTarget();
+    if (!field) return;
+    const long long nx = (long long)std::floor(field->length() / step + 1e-9);
+    const long long ny = (long long)std::floor(field->width() / step + 1e-9);
+    for (long long j = 0; j <= ny; ++j)
+      for (long long i = 0; i <= nx; ++i) {
+        const double x = double(i) * step, y = double(j) * step;
+        out << toText(x) << ',' << toText(y) << ',' << toText(field->value(x, y)) << '\n';
+      }
+  }
+  bool writeCoverageMap(const QString& path, QString* error, QTextStream& err) override;
+  void reportPlacement(QTextStream& err) override;
 
  private:
   void dumpDerived(QTextStream& out);
@@ -105,6 +126,58 @@ bool DensityBatchWindow<SmartLayoutWindow>::captureRecord(HeadlessSession& sessi
   for (std::size_t i = before; i < session.ui.messages.size(); ++i)
     if (session.ui.messages[i].text == QStringLiteral("网点参数写入数据库完毕!")) return true;
   return false;
+}
+
+template <>
+bool DensityBatchWindow<LaserRandomLayoutWindow>::supportsCoverageMap() const {
+  return true;
+}
+
+template <>
+bool DensityBatchWindow<SmartLayoutWindow>::supportsCoverageMap() const {
+  return false;
+}
+
+template <>
+bool DensityBatchWindow<LaserRandomLayoutWindow>::writeCoverageMap(const QString& path, QString* error,
+                                                                  QTextStream& err) {
+  if (!form_.lastTarget() || !form_.lastCheck()) {
+    if (error) *error = QStringLiteral("没有布点结果");
+    return false;
+  }
+  const QImage picture = coverageMapPicture(*form_.lastTarget(), *form_.lastCheck());
+  if (!picture.save(path, "PNG")) {
+    if (error) *error = QStringLiteral("图片不能写入");
+    return false;
+  }
+  const ValueRange range = coverageMapRange(*form_.lastTarget(), *form_.lastCheck());
+  err << QStringLiteral("覆盖率图：左为目标，右为实际（%1×%2个窗口），色标%3%至%4%")
+             .arg(form_.lastCheck()->columns)
+             .arg(form_.lastCheck()->rows)
+             .arg(toFixed(range.low, 1), toFixed(range.high, 1))
+      << '\n';
+  return true;
+}
+
+template <>
+bool DensityBatchWindow<SmartLayoutWindow>::writeCoverageMap(const QString&, QString*, QTextStream&) {
+  return false;
+}
+
+template <>
+void DensityBatchWindow<LaserRandomLayoutWindow>::reportPlacement(QTextStream& err) {
+  const std::optional<CoverageCheck>& check = form_.lastCheck();
+  if (!check) return;
+  err << QStringLiteral("网点数=%1").arg(form_.lastDotCount()) << '\n'
+      << QStringLiteral("最差窗口覆盖率偏差=%1").arg(toFixed(check->worstError, 3)) << '\n'
+      << QStringLiteral("合格窗口=%1/%2").arg(check->windowsWithin).arg(check->windows.size()) << '\n'
+      << QStringLiteral("全区覆盖率=%1（目标%2）").arg(toFixed(check->zoneAchieved, 3), toFixed(check->zoneTarget, 3))
+      << '\n';
+}
+
+template <>
+void DensityBatchWindow<SmartLayoutWindow>::reportPlacement(QTextStream& err) {
+  if (form_.lastDotCount() > 0) err << QStringLiteral("网点数=%1").arg(form_.lastDotCount()) << '\n';
 }
 
 template <>

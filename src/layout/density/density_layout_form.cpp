@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/numbers.h"
+#include "layout/design_run.h"
 
 namespace parvel {
 namespace {
@@ -212,16 +213,23 @@ bool DensityLayoutForm::pickStart(DesignContext& context) {
   return true;
 }
 
-void DensityLayoutForm::finishOk(DesignContext& context) {
+PlacementProgress DensityLayoutForm::progressBetween(double from, double to, bool cancellable, bool* cancelled) {
+  if (!onProgress) return {};
+  return [this, from, to, cancellable, cancelled](double done) {
+    const bool goOn = onProgress(from + (to - from) * done, cancellable);
+    if (!goOn && cancellable && cancelled) *cancelled = true;
+    return goOn || !cancellable;
+  };
+}
+
+void DensityLayoutForm::finishOk(DesignContext& context, std::size_t entitiesBefore, const QString& whyNoDot,
+                                 const QString& report) {
   lastOkStop_ = OkStop::None;
-  MessageRequest question;
-  question.text = QStringLiteral("网点已创建完毕！要显示全部图形吗？");
-  question.title = QStringLiteral("网点创建完毕！");
-  question.icon = MessageIcon::Information;
-  question.buttons = MessageButtons::OkCancel;
-  question.systemModal = true;
-  if (context.ui.message(question) == MessageAnswer::Ok) context.cad.ZoomToDrawing();
-  context.cad.ShowBanner();
+  if (onProgress) onProgress(1.0, false);
+  const bool drew = drawingEntityCount(context.cad) > entitiesBefore;
+  finishDesignRun(context, entitiesBefore, whyNoDot);
+  if (drew && !report.isEmpty())
+    if (cad::Utility* utility = context.cad.utility()) utility->Prompt(report);
 }
 
 }  // namespace parvel

@@ -10,6 +10,8 @@
 #include "common/grid/grid_csv.h"
 #include "common/grid/grid_edit_menu.h"
 #include "layout/design_form.h"
+#include "layout/placement/dot_plan.h"
+#include "layout/placement/target_field.h"
 #include "zone_table.h"
 
 namespace parvel {
@@ -54,6 +56,18 @@ class DensityLayoutForm : public DesignForm {
   // Text colour of a label other than the default (invalid when default).
   QColor textColour(const QString& name) const { return textColours_.value(name); }
 
+  // The field the window's placement aims at with the current table and
+  // fields: coverage in percent or diameter in mm. *why says what the table
+  // lacks when it has no field.
+  virtual TargetField targetField(QString* why = nullptr) = 0;
+  // "%" or "mm": the unit of the field's values.
+  virtual QString targetUnit() const = 0;
+
+  // A long placement's progress: the share done (0 to 1) and whether the
+  // designer may still cancel; false cancels. Called with 1 when the
+  // placement ends, however it ends. Set by the Qt window.
+  std::function<bool(double done, bool cancellable)> onProgress;
+
   // Where the last OK command stopped.
   OkStop lastOkStop() const { return lastOkStop_; }
 
@@ -88,10 +102,18 @@ class DensityLayoutForm : public DesignForm {
   void setTextColour(const QString& name, const QColor& colour);
   void setGroupCaption(const QString& group, const QString& caption);
 
-  // The completion question and banner that end both OK commands.
-  void finishOk(DesignContext& context);
+  // How both OK commands end: the completion question (or the warning that
+  // no dot was drawn, saying why) and the banner, then `report` on the
+  // command line when dots were drawn.
+  void finishOk(DesignContext& context, std::size_t entitiesBefore, const QString& whyNoDot,
+                const QString& report);
   // Steps 1 to 3 of both OK commands; false when the command stops there.
   bool pickStart(DesignContext& context);
+
+  // The share [from, to] of the whole run that one step of the placement
+  // reports in; a step that cannot be cancelled ignores a cancel. *cancelled
+  // is set when the designer cancelled.
+  PlacementProgress progressBetween(double from, double to, bool cancellable, bool* cancelled);
 
   LayoutParams& params_;
   ZoneTable table_{kZoneTableRows, kZoneTableColumns};

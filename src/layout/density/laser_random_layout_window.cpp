@@ -5,6 +5,12 @@
 #include <cmath>
 
 #include "common/numbers.h"
+#include "layout/design_run.h"
+#include "layout/placement/group_tiles.h"
+#include "layout/placement/laser_placement.h"
+#include "layout/placement/plan_drawing.h"
+#include "layout/random_source.h"
+#include "records/table_routines.h"
 
 namespace parvel {
 namespace {
@@ -118,6 +124,8 @@ LaserRandomLayoutWindow::LaserRandomLayoutWindow(LayoutParams& params)
   addButton(kOk, QStringLiteral("确  定")).geometry = QRect(392, 412, 88, 26);
   addButton(kCancel, QStringLiteral("取  消")).geometry = QRect(492, 412, 88, 26);
 
+  placeDots = [this](const LaserPlacement& placement) { return placeLaserDots(placement); };
+
   applyShapeRule();
   applyArrangementRule();
   refillParams();
@@ -226,10 +234,81 @@ void LaserRandomLayoutWindow::ok(DesignContext& context) {
     return;
   }
 
-  // The placement step goes here, between LaserLayoutSpec and the completion message.
-  if (placeDots) placeDots(LaserPlacement{laserLayout, context.cad.startPoint(), table_, context});
+  const std::size_t before = drawingEntityCount(context.cad);
+  lastCheck_.reset();
+  lastTarget_.reset();
+  lastDotCount_ = 0;
+  QString why;
+  if (placeDots) why = placeDots(LaserPlacement{laserLayout, context.cad.startPoint(), table_, context});
+  QString report;
+  if (lastCheck_)
+    report = QStringLiteral("共绘制%1个网点；覆盖率偏差最大的窗口偏差%2个百分点（%3/%4个窗口在允许范围内）")
+                 .arg(lastDotCount_)
+                 .arg(toFixed(lastCheck_->worstError, 2))
+                 .arg(lastCheck_->windowsWithin)
+                 .arg(lastCheck_->windows.size());
+  if (lastCheck_ && lastTarget_) {
+    // A table asking more than the dot and gap allow is drawn at the densest.
+    const double densest = double(densityRange(float(params_[1]), float(params_[5])).maximum) * 100.0;
+    if (lastTarget_->maximum() > densest + kTolerance)
+      report += QStringLiteral("；表格中最大覆盖率%1超过当前最大%2，该处按最密布点")
+                    .arg(toFixed(lastTarget_->maximum(), 1), toFixed(densest, 1));
+  }
+  finishOk(context, before, why, report);
+}
 
-  finishOk(context);
+TargetField LaserRandomLayoutWindow::targetField(QString* why) {
+  TransitionShape shape;
+  shape.kind = checked(kTransition[2])   ? Transition::Curve2
+               : checked(kTransition[1]) ? Transition::Curve1
+                                         : Transition::Linear;
+  shape.c1 = numberOfF(text(kCoefficient[0]));
+  shape.c2 = wholeNumber(numberOfF(text(kCoefficient[1])));
+  shape.c3 = numberOfF(text(kCoefficient[2]));
+  TargetField field;
+  field.build(table_, shape, why);
+  return field;
+}
+
+QString LaserRandomLayoutWindow::placeLaserDots(const LaserPlacement& placement) {
+  const LaserLayoutSpec& laserLayout = placement.laserLayout;
+  QString why;
+  TargetField field = targetField(&why);
+  if (!why.isEmpty()) return why;
+  lastTarget_ = field;
+
+  LaserFieldInput in;
+  in.diameter = float(params_[1]);
+  in.gap = float(params_[5]);
+  in.length = laserLayout.lengthX;
+  in.width = laserLayout.widthY;
+  in.random = checked(kRandom);
+  in.crossed = checked(kCrossed);
+  in.irregular = checked(kRandomOption) && checked(kUniform);
+  in.uniformity = numberOfF(text(kUniformity));
+
+  GroupTiles tiles;
+  if (in.random && placement.context.database) tiles.loadLibrary(*placement.context.database);
+  // Planning and checking may be cancelled; nothing is drawn until both are
+  // done, so a cancel leaves the drawing as it was.
+  bool cancelled = false;
+  DotPlan plan = planLaserField(in, field, tiles, layoutRandom(), progressBetween(0, 0.75, true, &cancelled));
+  if (!plan.whyEmpty.isEmpty()) return plan.whyEmpty;
+  CoverageCheck check = checkCoverage(plan, field, std::max(2.0, 4.0 * laserBlockSide(in)),
+                                      progressBetween(0.75, 0.9, true, &cancelled));
+  if (cancelled) return kPlacementCancelled;
+  lastCheck_ = std::move(check);
+  lastDotCount_ = plan.count();
+
+  // The start point is the middle of the light-entry edge.
+  const cad::CadPoint& start = placement.start;
+  const cad::CadPoint origin{start.x, start.y - double(in.width) / 2, start.z};
+  drawPlan(placement.context.cad, plan, origin, progressBetween(0.9, 1, false, nullptr));
+  if (keepPlan)
+    lastPlan_ = std::move(plan);
+  else
+    lastPlan_ = DotPlan{};
+  return {};
 }
 
 }  // namespace parvel

@@ -6,6 +6,9 @@
 #include <optional>
 
 #include "density_layout_form.h"
+#include "layout/placement/coverage_check.h"
+#include "layout/placement/dot_plan.h"
+#include "layout/placement/target_field.h"
 
 namespace parvel {
 
@@ -50,8 +53,25 @@ class LaserRandomLayoutWindow : public DensityLayoutForm {
   LaserLayoutSpec deriveSpec();
 
   // The placement of the dots, between LaserLayoutSpec and the completion
-  // message. Not fixed yet: empty, the command places nothing.
-  std::function<void(const LaserPlacement&)> placeDots;
+  // message: returns why no dot was drawn (empty when dots were). The
+  // window's own placement unless replaced.
+  std::function<QString(const LaserPlacement&)> placeDots;
+
+  // The window's placement: plans the dots from the table, checks the plan's
+  // coverage against the target and draws it.
+  QString placeLaserDots(const LaserPlacement& placement);
+  // The target field, the plan's size and its coverage check of the last
+  // placement (none before one has been planned).
+  const std::optional<TargetField>& lastTarget() const { return lastTarget_; }
+  const std::optional<CoverageCheck>& lastCheck() const { return lastCheck_; }
+  std::size_t lastDotCount() const { return lastDotCount_; }
+  // The target field of the current table and transition.
+  TargetField targetField(QString* why = nullptr) override;
+  QString targetUnit() const override { return QStringLiteral("%"); }
+  // Keeps the plan of the next placement for the caller instead of dropping it
+  // once drawn (tests and the coverage picture).
+  bool keepPlan = false;
+  const DotPlan& lastPlan() const { return lastPlan_; }
 
  protected:
   QString slotField(int slot) const override;
@@ -67,6 +87,10 @@ class LaserRandomLayoutWindow : public DensityLayoutForm {
   void updateDensityCaption();
 
   std::optional<LaserLayoutSpec> lastSpec_;
+  std::optional<TargetField> lastTarget_;
+  std::optional<CoverageCheck> lastCheck_;
+  std::size_t lastDotCount_ = 0;
+  DotPlan lastPlan_;
 };
 
 }  // namespace parvel

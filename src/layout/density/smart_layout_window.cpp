@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "common/numbers.h"
+#include "layout/design_run.h"
+#include "layout/placement/plan_drawing.h"
+#include "layout/placement/smart_placement.h"
 
 namespace parvel {
 namespace {
@@ -67,6 +70,9 @@ SmartLayoutWindow::SmartLayoutWindow(LayoutParams& params)
   twoSided.visible = false;
   addButton(kOk, QStringLiteral("确  定")).geometry = QRect(424, 328, 76, 26);
   addButton(kCancel, QStringLiteral("取  消")).geometry = QRect(504, 328, 76, 26);
+
+  placeDots = [this](const SmartPlacementInput& input, const ZoneTable&, const LayoutParams&,
+                    DesignContext& context) { return placeSmartDots(input, context); };
 
   applyShapeRule();
   refillParams();
@@ -151,10 +157,42 @@ void SmartLayoutWindow::ok(DesignContext& context) {
     return;
   }
 
-  // The placement step goes here, between the table values and the completion message.
-  if (placeDots) placeDots(input, table_, params_, context);
+  const std::size_t before = drawingEntityCount(context.cad);
+  lastDotCount_ = 0;
+  QString why;
+  if (placeDots) why = placeDots(input, table_, params_, context);
+  const QString report = lastDotCount_ > 0 ? QStringLiteral("共绘制%1个网点").arg(lastDotCount_) : QString();
+  finishOk(context, before, why, report);
+}
 
-  finishOk(context);
+TargetField SmartLayoutWindow::targetField(QString* why) {
+  TargetField field;
+  field.build(table_, TransitionShape{}, why);
+  return field;
+}
+
+QString SmartLayoutWindow::placeSmartDots(const SmartPlacementInput& input, DesignContext& context) {
+  QString why;
+  const TargetField field = targetField(&why);
+  if (!why.isEmpty()) return why;
+  lastTarget_ = field;
+  SmartFieldInput in;
+  in.pitchX1 = input.pitchX1;
+  in.pitchX2 = input.pitchX2;
+  in.pitchY1 = input.pitchY1;
+  in.pitchY2 = input.pitchY2;
+  in.length = input.length;
+  in.width = input.width;
+  in.crossed = checked(QStringLiteral("单选框_交叉"));
+  in.twoSided = checked(kTwoSided);
+  // A cancel while planning leaves the drawing as it was: nothing is drawn
+  // before the plan is whole.
+  DotPlan plan = planSmartField(in, field, progressBetween(0, 0.85, true, nullptr));
+  if (!plan.whyEmpty.isEmpty()) return plan.whyEmpty;
+  lastDotCount_ = plan.count();
+  drawPlan(context.cad, plan, input.start, progressBetween(0.85, 1, false, nullptr));
+  lastPlan_ = keepPlan ? std::move(plan) : DotPlan{};
+  return {};
 }
 
 }  // namespace parvel

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "density_layout_form.h"
+#include "layout/placement/dot_plan.h"
+#include "layout/placement/target_field.h"
 
 namespace parvel {
 
@@ -37,11 +39,22 @@ class SmartLayoutWindow : public DensityLayoutForm {
   const std::optional<SmartPlacementInput>& lastPlacement() const { return lastPlacement_; }
 
   // The placement of the dots, between the table values and the completion
-  // message; it also gets the shape sizes in LayoutParams and the table. Not
-  // fixed yet: empty, the command places nothing.
-  std::function<void(const SmartPlacementInput&, const ZoneTable&, const LayoutParams&,
-                     DesignContext&)>
+  // message; it also gets the shape sizes in LayoutParams and the table, and
+  // returns why no dot was drawn (empty when dots were). The window's own
+  // placement unless replaced.
+  std::function<QString(const SmartPlacementInput&, const ZoneTable&, const LayoutParams&,
+                        DesignContext&)>
       placeDots;
+
+  // The window's placement: the diameter field from the table, the plan
+  // (refused when dots would overlap), then the drawing.
+  QString placeSmartDots(const SmartPlacementInput& input, DesignContext& context);
+  TargetField targetField(QString* why = nullptr) override;
+  QString targetUnit() const override { return QStringLiteral("mm"); }
+  const std::optional<TargetField>& lastTarget() const { return lastTarget_; }
+  std::size_t lastDotCount() const { return lastDotCount_; }
+  bool keepPlan = false;
+  const DotPlan& lastPlan() const { return lastPlan_; }
   // "设计数据入库": stores the design as a record; set by the records code.
   std::function<void(SmartLayoutWindow&)> captureDesignRecord;
 
@@ -58,6 +71,9 @@ class SmartLayoutWindow : public DensityLayoutForm {
   void lengthChanged();
 
   std::optional<SmartPlacementInput> lastPlacement_;
+  std::optional<TargetField> lastTarget_;
+  std::size_t lastDotCount_ = 0;
+  DotPlan lastPlan_;
 };
 
 }  // namespace parvel

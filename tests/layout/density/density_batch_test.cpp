@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QImage>
 #include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -50,7 +54,7 @@ TEST_F(DensityBatch, LaserRandomRunStopsOnZeroWidthAndShowsWhatItDerived) {
   const QString out = file("laser.dxf");
   const BatchRun r = runBatch({"laser", "--set", "单选框_随机=1", "--import-table", path, "--start",
                                "10,20", "--dump-params", "-o", out});
-  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  ASSERT_EQ(r.status, 3) << r.err.toStdString();
   ASSERT_EQ(r.lines.size(), 11 + 9);
   EXPECT_EQ(r.lines[0], "1=0.05000000074505806");
   EXPECT_EQ(r.lines[6], "7=1");
@@ -61,7 +65,7 @@ TEST_F(DensityBatch, LaserRandomRunStopsOnZeroWidthAndShowsWhatItDerived) {
   EXPECT_FALSE(QFile::exists(out));
 }
 
-TEST_F(DensityBatch, SmartRunHandsOnStartPitchesRadiiAndZone) {
+TEST_F(DensityBatch, SmartRunHandsOnStartPitchesRadiiAndZoneAndDrawsTheField) {
   const QString out = file("smart.dxf");
   const BatchRun r = runBatch({"smart", "--set", "编辑框_区域1=40", "--start", "10,20", "--dump-params",
                                "-o", out});
@@ -71,15 +75,82 @@ TEST_F(DensityBatch, SmartRunHandsOnStartPitchesRadiiAndZone) {
                                         "pitch_x2=0.13", "pitch_y1=0.22", "pitch_y2=0.15",
                                         "initial_radius=0.025", "final_radius=0.065", "length=40",
                                         "width=16"}));
-  EXPECT_TRUE(r.err.contains("执行完毕")) << r.err.toStdString();
-  EXPECT_FALSE(QFile::exists(out));
+  EXPECT_TRUE(r.err.contains("网点数=")) << r.err.toStdString();
+  EXPECT_TRUE(QFile::exists(out));
 }
 
 TEST_F(DensityBatch, StartAtTheOriginStopsWithALineAndNoFile) {
   const QString out = file("origin.dxf");
   const BatchRun r = runBatch({"smart", "-o", out});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 3);
   EXPECT_TRUE(r.err.contains("起始点为原点")) << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(DensityBatch, LaserRunDrawsTheFieldAndShowsItsTargetAndCoverage) {
+  const QString out = file("laser.dxf"), map = file("coverage.png");
+  const BatchRun r = runBatch({"laser", "--start", "10,20", "--seed", "3", "--dump-target", "5", "--coverage-map",
+                               map, "-o", out});
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  // The target at (i 5, j 5) of the 20 x 16 zone, passing through the table's cells.
+  ASSERT_EQ(r.lines.size(), 5 * 4);
+  EXPECT_EQ(r.lines[0], "0,0,10");
+  EXPECT_EQ(r.lines[4], "20,0,18");
+  EXPECT_TRUE(r.lines.contains("0,15,9.5")) << r.lines.join('\n').toStdString();
+  EXPECT_TRUE(QFile::exists(out));
+  EXPECT_TRUE(QImage(map).width() > 100);
+
+  // The number of dots and the coverage the check measured.
+  const QRegularExpression dots(QStringLiteral("网点数=(\\d+)"));
+  const QRegularExpressionMatch m = dots.match(r.err);
+  ASSERT_TRUE(m.hasMatch()) << r.err.toStdString();
+  EXPECT_GT(m.captured(1).toInt(), 10000);
+  EXPECT_TRUE(r.err.contains("最差窗口覆盖率偏差=")) << r.err.toStdString();
+  // An independent reader finds every dot, whole inside the 20 x 16 zone
+  // whose light-entry edge has its middle at (10, 20).
+  QProcess reader;
+  reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(READ_DXF_SCRIPT), out});
+  ASSERT_TRUE(reader.waitForFinished(120000));
+  const QJsonObject dxf = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+  EXPECT_EQ(dxf["errors"].toInt(), 0);
+  const QJsonArray circles = dxf["circles"].toArray();
+  EXPECT_EQ(circles.size(), m.captured(1).toInt());
+  for (const QJsonValue& v : circles) {
+    const QJsonArray c = v.toArray();
+    const double x = c[0].toDouble(), y = c[1].toDouble(), r = c[2].toDouble();
+    EXPECT_NEAR(r, 0.025, 1e-9);
+    EXPECT_TRUE(x - r >= 10 - 1e-9 && x + r <= 30 + 1e-9 && y - r >= 12 - 1e-9 && y + r <= 28 + 1e-9)
+        << x << "," << y;
+  }
+}
+
+TEST_F(DensityBatch, TargetAndCoverageOptionsNeedADrawingRun) {
+  const struct {
+    QStringList args;
+    int status;
+  } cases[] = {
+      {{"laser", "--dump-target", "1"}, 2},                           // no -o
+      {{"laser", "--dump-target", "0", "-o", "x.dxf"}, 2},            // no step
+      {{"laser", "--dump-target", "abc", "-o", "x.dxf"}, 2},
+      {{"smart", "--coverage-map", "m.png", "-o", "x.dxf"}, 2},       // the smart field is diameters
+      {{"linear", "--dump-target", "1", "-o", "x.dxf"}, 2},           // no field at all
+  };
+  for (const auto& c : cases) {
+    QStringList args = c.args;
+    for (QString& a : args)
+      if (a.endsWith(".dxf") || a.endsWith(".png")) a = file(a);
+    const BatchRun r = runBatch(args);
+    EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file("x.dxf")));
+  }
+}
+
+TEST_F(DensityBatch, SmartTableWhoseDotsOverlapExitsThreeSayingWhere) {
+  const QString path = csv("t.csv", ",0,3,20\r\n16,0.07,,0.10\r\n12.00,0.05,,\r\n8.00,0.4,,\r\n4.00,0.05,,\r\n0,0.07,,\r\n");
+  const QString out = file("smart.dxf");
+  const BatchRun r = runBatch({"smart", "--import-table", path, "--start", "10,20", "-o", out});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_TRUE(r.err.contains("重叠")) << r.err.toStdString();
   EXPECT_FALSE(QFile::exists(out));
 }
 

@@ -1,8 +1,11 @@
 #include "layout/density/gui/density_layout_dialog.h"
+#include "layout/density/gui/field_preview_window.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -67,7 +70,8 @@ TEST_F(DensityDialog, MenuEditsTheTableAtTheCursor) {
   QMenu* menu = window.createGridMenu(&window);
   QStringList texts;
   for (QAction* a : menu->actions()) texts << (a->isSeparator() ? "-" : a->text());
-  EXPECT_EQ(texts, (QStringList{"导出表格", "导入表格", "-", "插入一行", "插入一列", "-", "删除一行", "删除一列"}));
+  EXPECT_EQ(texts, (QStringList{"导出表格", "导入表格", "-", "插入一行", "插入一列", "-", "删除一行", "删除一列",
+                                "-", "目标分布预览..."}));
   grid->setCurrentCell(3, 1);
   action(menu, "插入一行")->trigger();
   EXPECT_EQ(form.table().rowCount(), 7);
@@ -128,6 +132,47 @@ TEST_F(DensityDialog, RandomLabelTurnsGreyAndPictureIsDrawn) {
   auto* picture = window.findChild<QLabel*>("图片框_参数说明");
   ASSERT_NE(picture, nullptr);
   EXPECT_FALSE(picture->pixmap().isNull());
+}
+
+TEST_F(DensityDialog, PreviewShowsTheTargetAndFollowsTheTable) {
+  std::unique_ptr<QMenu> menu(window.createGridMenu(nullptr));
+  QAction* open = action(menu.get(), kFieldPreviewItem);
+  ASSERT_NE(open, nullptr);
+  open->trigger();
+  FieldPreviewWindow* preview = window.preview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->isVisible());
+  EXPECT_EQ(window.size(), QSize(589, 444));  // the design window keeps its size
+  const QImage before = preview->picture();
+  ASSERT_FALSE(before.isNull());
+  EXPECT_TRUE(preview->scaleText().startsWith("8.0 % … 18.0 %")) << preview->scaleText().toStdString();
+
+  // A far-end cell typed in the grid redraws the map after a pause.
+  grid->item(1, 3)->setText("40");
+  EXPECT_EQ(form.table().text(1, 3), "40");
+  QTest::qWait(400);
+  EXPECT_NE(preview->picture(), before);
+  EXPECT_TRUE(preview->scaleText().contains("40.0 %")) << preview->scaleText().toStdString();
+
+  // A table the field cannot be made of says why instead.
+  grid->item(1, 3)->setText("");
+  preview->refresh();
+  EXPECT_TRUE(preview->picture().isNull());
+}
+
+TEST_F(DensityDialog, PlacementProgressCanBeCancelledWhileThePlanIsMade) {
+  ASSERT_TRUE(form.onProgress);
+  EXPECT_TRUE(form.onProgress(0.1, true));
+  auto* progress = window.findChild<QProgressDialog*>();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->value(), 100);
+  progress->cancel();
+  EXPECT_FALSE(form.onProgress(0.2, true));
+  // Once drawing has begun there is nothing to cancel.
+  EXPECT_TRUE(form.onProgress(0.95, false));
+  EXPECT_EQ(progress->findChild<QPushButton*>(), nullptr);
+  EXPECT_TRUE(form.onProgress(1.0, false));
+  EXPECT_EQ(window.findChild<QProgressDialog*>(), nullptr);
 }
 
 TEST(SmartDialog, OpensWithTheLengthRuleAndTheFinalDiameterInTheGrid) {

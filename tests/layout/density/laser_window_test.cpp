@@ -221,6 +221,7 @@ TEST_F(LaserWindow, PlacementStepReceivesSpecStartAndTable) {
     EXPECT_FLOAT_EQ(p.laserLayout.widthY, 16.0f);
     EXPECT_EQ(&p.table, &w.table());
     EXPECT_TRUE(cad.ui.messages.empty());  // before the completion message
+    return w.placeLaserDots(p);
   };
   w.ok(cad.context);
   EXPECT_EQ(calls, 1);

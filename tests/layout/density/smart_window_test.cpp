@@ -97,10 +97,11 @@ TEST_F(SmartWindow, OkHandsOnStartPitchesRadiiAndZone) {
   cad.answerPoint(10, 20, 0);
   std::optional<SmartPlacementInput> got;
   w.placeDots = [&](const SmartPlacementInput& in, const ZoneTable& table, const LayoutParams& params,
-                    DesignContext&) {
+                    DesignContext& context) {
     got = in;
     EXPECT_EQ(&table, &w.table());
     EXPECT_EQ(params[3], double(0.1f));  // the shape sizes: final diameter
+    return w.placeSmartDots(in, context);
   };
   w.ok(cad.context);
   ASSERT_TRUE(got.has_value());

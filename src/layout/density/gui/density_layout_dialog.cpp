@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QCoreApplication>
+#include <QPushButton>
 #include <QWindow>
 
 #include "gui/grid_widget_binding.h"
@@ -11,6 +13,7 @@
 #include "layout/density/design_record_capture.h"
 #include "layout/density/laser_random_layout_window.h"
 #include "layout/density/smart_layout_window.h"
+#include "field_preview_window.h"
 #include "shape_sketch.h"
 
 namespace parvel {
@@ -58,6 +61,7 @@ DensityLayoutDialog::DensityLayoutDialog(std::unique_ptr<DensityLayoutForm> mode
   // The model knows which fields a left-button release concerns.
   for (QLineEdit* edit : formArea()->findChildren<QLineEdit*>()) edit->installEventFilter(this);
   f.onStayOnTop = [this](bool onTop) { setStayOnTop(onTop); };
+  f.onProgress = [this](double done, bool cancellable) { return showProgress(done, cancellable); };
   auto bound = f.onControlChanged;
   f.onControlChanged = [this, bound](const QString& name) {
     if (bound) bound(name);
@@ -69,6 +73,7 @@ DensityLayoutDialog::DensityLayoutDialog(std::unique_ptr<DensityLayoutForm> mode
 
 DensityLayoutDialog::~DensityLayoutDialog() {
   form().onStayOnTop = nullptr;
+  form().onProgress = nullptr;
   binding_->release();
 }
 
@@ -83,7 +88,53 @@ QMenu* DensityLayoutDialog::createGridMenu(QWidget* parent) {
     const GridEditItem item = *entry.item;
     menu->addAction(entry.text, this, [this, item] { form().gridEdit(item, context().ui); });
   }
+  menu->addSeparator();
+  menu->addAction(kFieldPreviewItem, this, [this] { showPreview(); });
   return menu;
+}
+
+bool DensityLayoutDialog::showProgress(double done, bool cancellable) {
+  if (done >= 1.0) {
+    delete progress_;
+    progress_ = nullptr;
+    return true;
+  }
+  if (!progress_) {
+    // Over the drawing window the dots go into; this window is hidden by then.
+    cad::Application* app = context().cad.application();
+    QWidget* drawing = app ? dynamic_cast<QWidget*>(app->host()) : nullptr;
+    progress_ = new QProgressDialog(QStringLiteral("正在布点..."), QStringLiteral("取消"), 0, 1000,
+                                    drawing ? drawing : this);
+    progress_->setWindowTitle(QStringLiteral("网点布置"));
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setMinimumDuration(500);  // quick runs show nothing
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+  }
+  if (!cancellable && progress_->findChild<QPushButton*>()) {
+    progress_->setLabelText(QStringLiteral("正在绘制网点..."));
+    progress_->setCancelButton(nullptr);
+  }
+  progress_->setValue(int(done * 1000));
+  QCoreApplication::processEvents();
+  return !(cancellable && progress_->wasCanceled());
+}
+
+void DensityLayoutDialog::showPreview() {
+  if (!preview_) {
+    preview_ = new FieldPreviewWindow(form(), this);
+    auto changed = [this] { preview_->changed(); };
+    connect(grid_, &QTableWidget::itemChanged, preview_, changed);
+    connect(grid_->model(), &QAbstractItemModel::rowsInserted, preview_, changed);
+    connect(grid_->model(), &QAbstractItemModel::rowsRemoved, preview_, changed);
+    connect(grid_->model(), &QAbstractItemModel::columnsInserted, preview_, changed);
+    connect(grid_->model(), &QAbstractItemModel::columnsRemoved, preview_, changed);
+    // Beside the design window, which keeps its size.
+    preview_->move(frameGeometry().right() + 8, frameGeometry().top());
+  }
+  preview_->refresh();
+  preview_->show();
+  preview_->raise();
 }
 
 bool DensityLayoutDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -94,6 +145,7 @@ bool DensityLayoutDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DensityLayoutDialog::controlChanged(const QString& name) {
+  if (preview_) preview_->changed();
   DensityLayoutForm& f = form();
   if (name == DensityLayoutForm::kPicture) {
     if (auto* picture = findChild<QLabel*>(name)) {

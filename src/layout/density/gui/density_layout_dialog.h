@@ -5,6 +5,7 @@
 // release of the LED and zone fields, and the stay-on-top lift while a table
 // dialog is open.
 #include <QMenu>
+#include <QProgressDialog>
 #include <QTableWidget>
 
 #include "gui/design_window.h"
@@ -13,6 +14,9 @@
 namespace parvel {
 
 class GridWidgetBinding;
+class FieldPreviewWindow;
+
+inline const QString kFieldPreviewItem = QStringLiteral("目标分布预览...");
 
 class DensityLayoutDialog : public DesignWindow {
   Q_OBJECT
@@ -26,8 +30,13 @@ class DensityLayoutDialog : public DesignWindow {
   DensityLayoutForm& form() { return static_cast<DensityLayoutForm&>(model()); }
   QTableWidget* grid() const { return grid_; }
 
-  // The grid's menu "表格编辑"; its actions run on the model.
+  // The grid's menu "表格编辑"; its actions run on the model, and its last
+  // item opens the preview of the target field.
   QMenu* createGridMenu(QWidget* parent);
+
+  // The preview beside the window, made on first use; null before.
+  FieldPreviewWindow* preview() const { return preview_; }
+  void showPreview();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,9 +44,14 @@ class DensityLayoutDialog : public DesignWindow {
  private:
   void controlChanged(const QString& name);
   void setStayOnTop(bool onTop);
+  // The placement's progress in the drawing window, with a cancel button
+  // while the plan is made; false when the designer cancelled.
+  bool showProgress(double done, bool cancellable);
 
   QTableWidget* grid_ = nullptr;
   GridWidgetBinding* binding_ = nullptr;
+  FieldPreviewWindow* preview_ = nullptr;
+  QProgressDialog* progress_ = nullptr;
 };
 
 // Factories for the main window's table of design windows.
