@@ -1,5 +1,7 @@
 #include "drawing_renderer.h"
 
+#include "entity_store.h"
+
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
@@ -73,7 +75,8 @@ class Renderer {
     const std::size_t n = d_.count();
     if (n != 0 && visible.contains(extents)) {
       // Everything shows: a straight walk beats the index.
-      for (std::uint32_t id = 0; id < n; ++id) visit(id);
+      for (std::uint32_t id = 0; id < n; ++id)
+        if (!d_.isErased(id)) visit(id);
     } else if (n != 0) {
       d_.query(visible, [this](std::uint32_t id) { visit(id); });
     }
@@ -255,7 +258,13 @@ class Renderer {
     p.drawLine(a, b);
   }
 
-  void strokePolyline(const PolylineData& pl, double sizeInPixels) {
+  void strokePolyline(PolylineData pl, double sizeInPixels) {
+    // Arcs (a filled dot is two half circles) are cut into chords first.
+    std::vector<double> flat;
+    if (!pl.bulges.empty()) {
+      flat = flattenBulges(pl.vertices, pl.bulges, pl.closed, kCurveTolerance / s_);
+      pl.vertices = flat;
+    }
     ++stats_.outlineEntities;
     const std::size_t count = pl.vertices.size() / 2;
     if (count == 0) return;

@@ -363,6 +363,7 @@ void writeEntities(Out& o, const Drawing& d) {
   const std::size_t n = d.count();
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t id = std::uint32_t(i);
+    if (d.isErased(id)) continue;
     const unsigned long long h = kFirstEntity + i;
     switch (d.type(id)) {
       case EntityType::Circle: {
@@ -411,6 +412,7 @@ void writeEntities(Out& o, const Drawing& d) {
         for (std::size_t k = 0; k + 1 < p.vertices.size(); k += 2) {
           o.real(10, p.vertices[k]);
           o.real(20, p.vertices[k + 1]);
+          if (k / 2 < p.bulges.size() && p.bulges[k / 2] != 0) o.real(42, p.bulges[k / 2]);
         }
         if (lone) {
           o.real(10, p.vertices[0]);
