@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app_icon.h"
+#include "cad/lisp_command_bridge.h"
 #include "ini_store.h"
 #include "gui/dialog_interaction.h"
 #include "menu_builder.h"
@@ -148,8 +149,8 @@ void MainWindow::run(const MenuItem& item) {
     case MenuCommand::ShowMainWindow: showMainWindow(false); break;
     case MenuCommand::Exit: exitProgram(); break;
     case MenuCommand::DotGridTest: DotGridTest(state_.cad); break;
+    case MenuCommand::LispCommand: cad::LispCommandBridge(state_.cad, state_.programDir, item.target); break;
     // Commands of later work: defined, inert for now.
-    case MenuCommand::LispCommand:
     case MenuCommand::UserManual:
     case MenuCommand::About:
     case MenuCommand::None: break;

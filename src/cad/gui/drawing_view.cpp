@@ -16,6 +16,8 @@ namespace {
 constexpr double kNewDrawingWidth = 100;
 // One wheel notch zooms by this factor.
 constexpr double kWheelZoom = 1.25;
+// A left-button move this far (in pixels) is a drag, not a click.
+constexpr double kDragPixels = 4;
 }  // namespace
 
 DrawingView::DrawingView(QWidget* parent) : QWidget(parent) {
@@ -126,6 +128,13 @@ void DrawingView::paintEvent(QPaintEvent*) {
                        (view_.centerY - cacheView_.centerY) * view_.scale);
   if (!offset.isNull()) p.fillRect(rect(), QColor(RenderStyle{}.background));
   p.drawImage(offset, cache_);
+  if (dragging_) {
+    // Left to right: a window (solid); right to left: crossing (dashed).
+    const bool window = dragTo_.x() >= pressAt_.x();
+    p.setPen(QPen(window ? QColor(0, 90, 200) : QColor(0, 150, 60), 1, window ? Qt::SolidLine : Qt::DashLine));
+    p.setBrush(window ? QColor(0, 90, 200, 40) : QColor(0, 150, 60, 40));
+    p.drawRect(QRectF(pressAt_, dragTo_).normalized());
+  }
 }
 
 void DrawingView::resizeEvent(QResizeEvent*) {
@@ -147,6 +156,9 @@ void DrawingView::mousePressEvent(QMouseEvent* event) {
   }
   if (event->button() == Qt::LeftButton) {
     setFocus(Qt::MouseFocusReason);
+    pressed_ = true;
+    dragging_ = false;
+    pressAt_ = dragTo_ = event->position();
     emit pointClicked(view_.toDrawing(event->position()));
     event->accept();
     return;
@@ -159,10 +171,25 @@ void DrawingView::mouseMoveEvent(QMouseEvent* event) {
     view_ = panned(panOrigin_, event->position() - panStart_);
     update();
   }
+  if (pressed_ && (event->buttons() & Qt::LeftButton)) {
+    dragTo_ = event->position();
+    if ((dragTo_ - pressAt_).manhattanLength() >= kDragPixels) dragging_ = true;
+    if (dragging_) update();
+  }
   emit cursorMoved(view_.toDrawing(event->position()));
 }
 
 void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && pressed_) {
+    pressed_ = false;
+    const QPointF from = view_.toDrawing(pressAt_);
+    const QPointF to = dragging_ ? view_.toDrawing(event->position()) : from;
+    if (dragging_) update();
+    dragging_ = false;
+    emit areaPicked(from, to);
+    event->accept();
+    return;
+  }
   if (event->button() == Qt::MiddleButton && panning_) {
     panning_ = false;
     setCursor(Qt::CrossCursor);
