@@ -66,16 +66,13 @@ int main(int argc, char** argv) {
 
   MainWindow window(state, services);
   // The drawing window's command line also reaches the main menu's entries
-  // by their short names, the hidden ones included; its LISP lines load from
-  // the program directory.
-  if (cad::CadWindow* cadWindow = cad::launchedCadWindow()) {
-    cadWindow->application()->setProgramDirectory(state.programDir);
+  // by their short names, the hidden ones included.
+  if (cad::CadWindow* cadWindow = cad::launchedCadWindow())
     cadWindow->setCommandHandler([&window, cadWindow](cad::Document&, const QString& command) {
       return runTypedCommand(
           command, [&window](const MenuItem& item) { window.run(item); },
           [cadWindow](const QString& line) { cadWindow->commandLine(line); });
     });
-  }
   if (auto* dialogs = dynamic_cast<DialogInteraction*>(ui.get())) dialogs->setParent(&window);
   window.show();
   window.activateWindow();

@@ -100,6 +100,8 @@ void MainWindow::connectCad() {
   if (!services_.launcher) return;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   state_.cad.ConnectCad(*ui_, services_.launcher);
+  // The drawing's dot-editing commands answer the LISP line for this directory.
+  if (cad::Application* app = state_.cad.application()) app->setProgramDirectory(state_.programDir);
   QGuiApplication::restoreOverrideCursor();
 }
 
