@@ -71,7 +71,7 @@ void BM_ScaleDotsUndo(benchmark::State& state) {
 BENCHMARK(BM_ScaleDotsUndo)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // The redraw a designer waits for after scaling a patch of dots: the edit
-// and the paint of the whole plate, and of a zoomed-in view of the patch.
+// and the repaint of its area, with the whole plate in view and zoomed in.
 void redrawAfterEdit(benchmark::State& state, bool zoomedIn) {
   static std::unique_ptr<Drawing> d = platePlain(2500, 2000);
   ViewTransform v;
@@ -85,15 +85,22 @@ void redrawAfterEdit(benchmark::State& state, bool zoomedIn) {
   }
   QImage image;
   renderDrawing(*d, v, image);
+  d->restartChangedArea();
   std::vector<std::uint32_t> patch;
   d->query(QRectF(240, 190, 11, 11), [&](std::uint32_t id) { patch.push_back(id); });
   double factor = 0.9;
   for (auto _ : state) {
+    const std::uint64_t seen = d->revision();
     d->beginStep("casf");
     scaleDots(*d, patch, factor);
     d->endStep();
     factor = 1 / factor;
-    renderDrawing(*d, v, image);
+    // As the drawing window does: only the changed area is painted again.
+    const QRectF area = *d->changedAreaSince(seen);
+    const QRect pixels =
+        QRectF(v.toScreen(area.left(), area.top()), v.toScreen(area.right(), area.bottom())).normalized().adjusted(-3, -3, 3, 3).toAlignedRect();
+    renderDrawingRegion(*d, v, image, pixels);
+    d->restartChangedArea();
     benchmark::DoNotOptimize(image.constBits());
   }
   state.counters["edited"] = double(patch.size());

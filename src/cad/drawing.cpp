@@ -19,6 +19,14 @@ struct Drawing::Impl {
   bool extentsStale = false;  // an outline shrank; recompute on the next read
   std::size_t erased = 0;
 
+  // What changed since changedBase, for views that paint only that.
+  Box changed = Box::empty();
+  std::uint64_t changedBase = 0;
+  bool changedUnknown = false;
+  void noteChanged(const Box& b) {
+    if (!b.isEmpty()) changed.add(b);
+  }
+
   // While set, the next record added takes this id's place instead of a new id.
   std::optional<std::uint32_t> replaceAt;
 
@@ -41,7 +49,10 @@ struct Drawing::Impl {
       extentsStale = true;  // it may have held the extents out
     store.entries[id] = entry;
     if (isErasedEntry(before) != isErasedEntry(entry)) erased += isErasedEntry(entry) ? 1 : std::size_t(-1);
-    if (!extentsStale) extents.add(store.bounds(id));
+    const Box now = store.bounds(id);
+    if (!extentsStale) extents.add(now);
+    noteChanged(old);
+    noteChanged(now);
     index.entityChanged(id);
     ++revision;
   }
@@ -63,7 +74,9 @@ struct Drawing::Impl {
     const std::uint32_t id = std::uint32_t(store.count());
     store.z.set(id, z);
     store.entries.push_back(makeEntry(kind, record));
-    extents.add(store.bounds(id));
+    const Box b = store.bounds(id);
+    extents.add(b);
+    noteChanged(b);
     ++revision;
     // Added by an editing command: undone by erasing it again.
     if (openStep) openStep->changes.push_back({id, makeEntry(kind, record) | kErased, makeEntry(kind, record)});
@@ -314,6 +327,7 @@ void Drawing::setClosed(std::uint32_t id, bool closed) {
     }
     default: return;
   }
+  d->noteChanged(d->store.bounds(id));
   ++d->revision;
 }
 
@@ -335,6 +349,7 @@ void Drawing::setConstantWidth(std::uint32_t id, double width) {
     default: return;
   }
   d->extents.add(d->store.bounds(id));
+  d->noteChanged(d->store.bounds(id));
   d->index.entityChanged(id);
   ++d->revision;
 }
@@ -403,6 +418,7 @@ void Drawing::clear() {
   d->redoSteps.clear();
   d->openStep.reset();
   d->erased = 0;
+  d->changedUnknown = true;
   d->store.clear();
   d->index.clear();
   d->extents = Box::empty();
@@ -514,6 +530,19 @@ std::vector<std::uint32_t> Drawing::selectCrossingPolygon(std::span<const double
 }
 
 std::uint64_t Drawing::revision() const { return d->revision; }
+
+std::optional<QRectF> Drawing::changedAreaSince(std::uint64_t revision) const {
+  if (d->changedUnknown || revision < d->changedBase) return std::nullopt;
+  if (revision == d->revision || d->changed.isEmpty()) return QRectF();
+  const Box& b = d->changed;
+  return QRectF(QPointF(b.x0, b.y0), QPointF(b.x1, b.y1));  // may be a point: still a change
+}
+
+void Drawing::restartChangedArea() const {
+  d->changed = Box::empty();
+  d->changedBase = d->revision;
+  d->changedUnknown = false;
+}
 
 std::size_t Drawing::memoryUsage() const { return sizeof(Impl) + d->store.bytes() + d->index.bytes(); }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -94,6 +95,13 @@ class Drawing {
 
   // Bumped by every change; views cache against it.
   std::uint64_t revision() const;
+  // The area (old and new outlines) that changed since `revision`, so a view
+  // can paint that part again: empty when nothing changed, nullopt when it is
+  // not known (changes before the record was last restarted, or a clear).
+  std::optional<QRectF> changedAreaSince(std::uint64_t revision) const;
+  // Starts the record afresh at the current revision (a view that has just
+  // painted everything calls it).
+  void restartChangedArea() const;
   // Bytes held by the storage and its index.
   std::size_t memoryUsage() const;
 

@@ -57,9 +57,14 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
 
 class Renderer {
  public:
-  Renderer(const Drawing& drawing, const ViewTransform& view, QImage& image, const RenderStyle& style)
+  // Paints the pixels of `region` only (the whole view when it is empty).
+  Renderer(const Drawing& drawing, const ViewTransform& view, QImage& image, const RenderStyle& style,
+           const QRect& region = {})
       : d_(drawing), v_(view), image_(image), style_(style), w_(view.width), h_(view.height),
-        halfW_(view.width / 2.0), halfH_(view.height / 2.0), s_(view.scale) {
+        halfW_(view.width / 2.0), halfH_(view.height / 2.0), s_(view.scale),
+        region_(region.isEmpty() ? QRect(0, 0, view.width, view.height)
+                                 : region.intersected(QRect(0, 0, view.width, view.height))),
+        partial_(!region.isEmpty()) {
     // Strokes reach a little past the view so antialiased edges stay whole.
     screenClip_ = QRectF(-4, -4, w_ + 8, h_ + 8);
     // Taken before any painter is opened, so direct writes and the painter's
@@ -70,10 +75,17 @@ class Renderer {
 
   RenderStats run() {
     const double pad = 2 / s_;
-    const QRectF visible = v_.visibleRect().adjusted(-pad, -pad, pad, pad);
+    QRectF visible = v_.visibleRect().adjusted(-pad, -pad, pad, pad);
+    if (partial_) {
+      if (region_.isEmpty()) return stats_;
+      visible = QRectF(v_.toDrawing(QPointF(region_.left(), region_.bottom() + 1)),
+                       v_.toDrawing(QPointF(region_.right() + 1, region_.top())))
+                    .normalized()
+                    .adjusted(-pad, -pad, pad, pad);
+    }
     const QRectF extents = d_.extents();
     const std::size_t n = d_.count();
-    if (n != 0 && visible.contains(extents)) {
+    if (n != 0 && !partial_ && visible.contains(extents)) {
       // Everything shows: a straight walk beats the index.
       for (std::uint32_t id = 0; id < n; ++id)
         if (!d_.isErased(id)) visit(id);
@@ -91,7 +103,8 @@ class Renderer {
 
   void plot(double x, double y, double inkArea) {
     const double px = sx(x), py = sy(y);
-    if (!(px >= 0 && py >= 0 && px < w_ && py < h_)) return;
+    if (!(px >= region_.left() && py >= region_.top() && px < region_.right() + 1 && py < region_.bottom() + 1))
+      return;
     // Zoomed in, nothing is this small: the raster is made only when needed.
     if (coverage_.empty()) coverage_.assign(std::size_t(w_) * std::size_t(h_), 0.0f);
     coverage_[std::size_t(py) * std::size_t(w_) + std::size_t(px)] += float(std::min(inkArea, 1.0));
@@ -101,6 +114,7 @@ class Renderer {
   QPainter& painter() {
     if (!painter_) {
       painter_ = std::make_unique<QPainter>(&image_);
+      if (partial_) painter_->setClipRect(region_);
       painter_->setRenderHint(QPainter::Antialiasing, style_.antialiasing);
       painter_->setBrush(Qt::NoBrush);
       setCosmeticPen();
@@ -189,8 +203,10 @@ class Renderer {
   // lies to the circle.
   void stampRing(double cx, double cy, double r) {
     ++stats_.outlineEntities;
-    const int x0 = std::max(0, int(std::floor(cx - r - 1))), x1 = std::min(w_ - 1, int(std::floor(cx + r + 1)));
-    const int y0 = std::max(0, int(std::floor(cy - r - 1))), y1 = std::min(h_ - 1, int(std::floor(cy + r + 1)));
+    const int x0 = std::max(region_.left(), int(std::floor(cx - r - 1)));
+    const int x1 = std::min(region_.right(), int(std::floor(cx + r + 1)));
+    const int y0 = std::max(region_.top(), int(std::floor(cy - r - 1)));
+    const int y1 = std::min(region_.bottom(), int(std::floor(cy + r + 1)));
     for (int y = y0; y <= y1; ++y) {
       auto* line = reinterpret_cast<QRgb*>(bits_ + std::ptrdiff_t(y) * stride_);
       const double dy = y + 0.5 - cy;
@@ -320,10 +336,10 @@ class Renderer {
   void blendCoverage() {
     if (coverage_.empty()) return;
     const float minInk = float(std::clamp(style_.minimumInk, 0.0, 1.0));
-    for (int y = 0; y < h_; ++y) {
+    for (int y = region_.top(); y <= region_.bottom(); ++y) {
       const float* cov = coverage_.data() + std::size_t(y) * std::size_t(w_);
       auto* line = reinterpret_cast<QRgb*>(bits_ + std::ptrdiff_t(y) * stride_);
-      for (int x = 0; x < w_; ++x) {
+      for (int x = region_.left(); x <= region_.right(); ++x) {
         if (cov[x] == 0) continue;
         line[x] = blend(line[x], minInk + (1 - minInk) * std::min(cov[x], 1.0f));
       }
@@ -336,6 +352,8 @@ class Renderer {
   const RenderStyle& style_;
   const int w_, h_;
   const double halfW_, halfH_, s_;
+  const QRect region_;
+  const bool partial_;
   QRectF screenClip_;
   uchar* bits_ = nullptr;
   qsizetype stride_ = 0;
@@ -415,6 +433,20 @@ RenderStats renderDrawing(const Drawing& drawing, const ViewTransform& view, QIm
   image.setDevicePixelRatio(1);
   image.fill(style.background);
   return Renderer(drawing, view, image, style).run();
+}
+
+RenderStats renderDrawingRegion(const Drawing& drawing, const ViewTransform& view, QImage& image,
+                                const QRect& region, const RenderStyle& style) {
+  if (image.size() != QSize(view.width, view.height) || image.format() != QImage::Format_RGB32)
+    return renderDrawing(drawing, view, image, style);
+  const QRect r = region.intersected(QRect(0, 0, view.width, view.height));
+  if (r.isEmpty()) return {};
+  image.setDevicePixelRatio(1);
+  {
+    QPainter clear(&image);
+    clear.fillRect(r, QColor(style.background));
+  }
+  return Renderer(drawing, view, image, style, r).run();
 }
 
 }  // namespace parvel::cad

@@ -107,7 +107,22 @@ void DrawingView::renderIfStale() {
   device.width = std::max(1, int(std::lround(width() * dpr)));
   device.height = std::max(1, int(std::lround(height() * dpr)));
   if (d) {
-    renderDrawing(*d, device, cache_);
+    // After a local edit only its area is painted again, on the same picture.
+    QRect region;
+    bool partial = false;
+    if (cacheValid_ && cacheDrawing_ == d && cacheView_ == view_ && cache_.size() == QSize(device.width, device.height)) {
+      if (const std::optional<QRectF> area = d->changedAreaSince(cacheRevision_)) {
+        const QPointF a = device.toScreen(area->left(), area->top()), b = device.toScreen(area->right(), area->bottom());
+        const QRectF pixels = QRectF(a, b).normalized().adjusted(-3, -3, 3, 3);
+        if (pixels.width() * pixels.height() < 0.25 * device.width * device.height) {
+          partial = true;
+          region = pixels.toAlignedRect();
+        }
+      }
+    }
+    if (partial) renderDrawingRegion(*d, device, cache_, region);
+    else renderDrawing(*d, device, cache_);
+    d->restartChangedArea();
   } else {
     cache_ = QImage(device.width, device.height, QImage::Format_RGB32);
     cache_.fill(RenderStyle{}.background);
