@@ -7,6 +7,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -433,6 +434,48 @@ RenderStats renderDrawing(const Drawing& drawing, const ViewTransform& view, QIm
   image.setDevicePixelRatio(1);
   image.fill(style.background);
   return Renderer(drawing, view, image, style).run();
+}
+
+RenderStats renderDrawingPanned(const Drawing& drawing, const ViewTransform& from, const ViewTransform& to,
+                                QImage& image, const RenderStyle& style) {
+  // The picture moves by whole pixels only: a fraction would blur it.
+  const double fx = (from.centerX - to.centerX) * to.scale, fy = (to.centerY - from.centerY) * to.scale;
+  const double dx = std::round(fx), dy = std::round(fy);
+  const bool shiftable = image.size() == QSize(to.width, to.height) && image.format() == QImage::Format_RGB32 &&
+                         from.scale == to.scale && from.width == to.width && from.height == to.height &&
+                         std::abs(fx - dx) < 1e-6 && std::abs(fy - dy) < 1e-6 && std::abs(dx) < to.width &&
+                         std::abs(dy) < to.height;
+  if (!shiftable) return renderDrawing(drawing, to, image, style);
+  const int ix = int(dx), iy = int(dy);
+  if (ix == 0 && iy == 0) return {};
+  // Rows move in place: copied from the far end first when they overlap.
+  image.setDevicePixelRatio(1);
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  const int w = to.width, h = to.height;
+  const int width = w - std::abs(ix);
+  const int fromX = ix > 0 ? 0 : -ix, toX = ix > 0 ? ix : 0;
+  auto moveRow = [&](int y) {
+    const int src = y - iy;
+    std::memmove(bits + std::ptrdiff_t(y) * stride + toX * 4, bits + std::ptrdiff_t(src) * stride + fromX * 4,
+                 std::size_t(width) * 4);
+  };
+  if (iy > 0) {
+    for (int y = h - 1; y >= iy; --y) moveRow(y);
+  } else {
+    for (int y = 0; y < h + iy; ++y) moveRow(y);
+  }
+  // The strips the move uncovered are painted anew.
+  RenderStats stats;
+  const QRect rows = iy > 0 ? QRect(0, 0, w, iy) : QRect(0, h + iy, w, -iy);
+  const QRect columns = ix > 0 ? QRect(0, 0, ix, h) : QRect(w + ix, 0, -ix, h);
+  for (const QRect& strip : {rows, columns}) {
+    if (strip.isEmpty()) continue;
+    const RenderStats s = renderDrawingRegion(drawing, to, image, strip, style);
+    stats.pixelEntities += s.pixelEntities;
+    stats.outlineEntities += s.outlineEntities;
+  }
+  return stats;
 }
 
 RenderStats renderDrawingRegion(const Drawing& drawing, const ViewTransform& view, QImage& image,

@@ -94,10 +94,6 @@ void DrawingView::renderIfStale() {
   const std::uint64_t revision = d ? d->revision() : 0;
   const bool sameContent = cacheValid_ && cacheDrawing_ == d && cacheRevision_ == revision;
   if (sameContent && cacheView_ == view_) return;
-  // While dragging, the picture is moved rather than rendered again.
-  if (sameContent && panning_ && cacheView_.scale == view_.scale && cacheView_.width == view_.width &&
-      cacheView_.height == view_.height)
-    return;
   QElapsedTimer timer;
   timer.start();
   // Rendered in device pixels, so a high-density screen gets sharp outlines.
@@ -120,7 +116,15 @@ void DrawingView::renderIfStale() {
         }
       }
     }
+    // After a pan only the strips it uncovered are painted.
+    ViewTransform before = cacheView_;
+    before.scale *= dpr;
+    before.width = device.width;
+    before.height = device.height;
+    const bool moved = sameContent && cacheDrawing_ == d && cacheView_.scale == view_.scale &&
+                       cache_.size() == QSize(device.width, device.height);
     if (partial) renderDrawingRegion(*d, device, cache_, region);
+    else if (moved) renderDrawingPanned(*d, before, device, cache_);
     else renderDrawing(*d, device, cache_);
     d->restartChangedArea();
   } else {

@@ -243,3 +243,26 @@ TEST(GuiRenderer, RepaintingTheChangedAreaGivesTheFullPicture) {
   }
   EXPECT_EQ(d.changedAreaSince(0), std::nullopt);  // before the record began
 }
+
+TEST(GuiRenderer, MovedPictureWithItsNewStripsIsTheFullPicture) {
+  Drawing d;
+  for (int i = 0; i < 60; ++i)
+    // Off the pixel grid: a centre right on a pixel border may fall either
+    // side of it after a move, by rounding.
+    for (int j = 0; j < 60; ++j) d.addCircle(i * 1.7 + 0.0123, j * 1.3 + 0.0371, 0, 0.1 + 0.02 * ((i * 7 + j) % 13));
+  for (const QPointF step : {QPointF(40, 0), QPointF(-13, 27), QPointF(0, -90), QPointF(5.5, 0)}) {
+    ViewTransform v = view(50, 40, 3.0, 230, 170);
+    QImage moved;
+    renderDrawing(d, v, moved);
+    const ViewTransform from = v;
+    v = panned(v, step);
+    renderDrawingPanned(d, from, v, moved);
+    QImage whole;
+    renderDrawing(d, v, whole);
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x)
+        if (std::abs(qGray(whole.pixel(x, y)) - qGray(moved.pixel(x, y))) > 2) ++differing;
+    EXPECT_EQ(differing, 0) << step.x() << "," << step.y();
+  }
+}
