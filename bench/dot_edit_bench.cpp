@@ -1,5 +1,6 @@
 // The dot-editing commands on a plate of 1,000,000 circles: filling every dot
-// (c2d), scaling every dot (casf), and undoing each; then a redraw of a
+// (c2d), scaling every dot (casf), and undoing each, and moving every dot at
+// random (GZ2RD); then a redraw of a
 // 5,000,000-dot plate right after an edit of about 3,000 dots.
 #include <benchmark/benchmark.h>
 
@@ -69,6 +70,11 @@ void BM_ScaleDotsUndo(benchmark::State& state) {
   editAndUndo(state, [](Drawing& d, const auto& ids) { scaleDots(d, ids, 0.9); }, true);
 }
 BENCHMARK(BM_ScaleDotsUndo)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void BM_JitterDots(benchmark::State& state) {
+  editAndUndo(state, [](Drawing& d, const auto& ids) { jitterDots(d, ids, {0.3, 0.01, 5}); }, false);
+}
+BENCHMARK(BM_JitterDots)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The redraw a designer waits for after scaling a patch of dots: the edit
 // and the repaint of its area, with the whole plate in view and zoomed in.

@@ -127,7 +127,7 @@ Entity ModelSpace::AddLightweightPolyline(const std::vector<double>& vertices) {
   return {&d, d.addPolyline(vertices, 0, false, 0)};
 }
 
-std::size_t ModelSpace::Count() const { return doc_->drawing().count(); }
+std::size_t ModelSpace::Count() const { return doc_->drawing().liveCount(); }
 
 // ---- Utility --------------------------------------------------------------
 

@@ -114,7 +114,7 @@ class DotField {
         largest_ = std::max(largest_, r->r);
       }
     });
-    cell_ = std::max(largestReach * 4, 1e-9);
+    cell_ = std::max(largestReach * 2, 1e-9);
     if (dots_.empty()) return;
     double x0 = dots_[0].x, y0 = dots_[0].y, x1 = x0, y1 = y0;
     for (const Dot& p : dots_) {
@@ -144,18 +144,24 @@ class DotField {
   };
   std::vector<Dot>& dots() { return dots_; }
 
-  // The smallest edge-to-edge distance from dot i to any other dot whose
-  // centre lies within `range` of it, or the least any farther dot can have.
+  // The smallest edge-to-edge distance from dot i to any other dot, looking
+  // no farther than `range` from its centre (and the least any farther dot
+  // can have). The search starts close and widens only while it must.
   double freeSpace(std::uint32_t i, double range) const {
     const Dot& a = dots_[i];
-    double best = range - a.r - largest_;  // nothing nearer lies outside the range
-    const double reach = range + drift_;
-    forNear(a.x, a.y, reach, [&](std::uint32_t j) {
-      if (j == i) return;
-      const Dot& b = dots_[j];
-      best = std::min(best, std::hypot(b.x - a.x, b.y - a.y) - a.r - b.r);
-    });
-    return best;
+    double reach = std::min(range, a.r + 2 * largest_);
+    while (true) {
+      double best = INFINITY;
+      forNear(a.x, a.y, reach + drift_, [&](std::uint32_t j) {
+        if (j == i) return;
+        const Dot& b = dots_[j];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        best = std::min(best, std::sqrt(dx * dx + dy * dy) - a.r - b.r);
+      });
+      const double beyond = reach - a.r - largest_;  // nothing outside comes nearer
+      if (best <= beyond || reach >= range) return std::min(best, beyond);
+      reach = std::min(range, 2 * reach);
+    }
   }
   void moved(std::uint32_t i, double x, double y, double r) {
     Dot& a = dots_[i];

@@ -165,7 +165,7 @@ void point(Out& o, int c, double x, double y, double z) {
 
 void writeHeader(Out& o, const Drawing& d) {
   const QRectF ext = d.extents();
-  const bool empty = d.count() == 0;
+  const bool empty = d.liveCount() == 0;
   o.lit("  0\nSECTION\n  2\nHEADER\n");
   o.text(9, "$ACADVER");
   o.text(1, "AC1015");
@@ -234,7 +234,7 @@ void writeTables(Out& o, const Drawing& d) {
   record(o, "VPORT", hVportActive, hVportTable, "AcDbViewportTableRecord", "*Active");
   {
     const QRectF ext = d.extents();
-    const bool has = d.count() > 0 && ext.width() >= 0;
+    const bool has = d.liveCount() > 0 && ext.width() >= 0;
     const double cx = has ? ext.center().x() : 210, cy = has ? ext.center().y() : 148.5;
     const double h = has ? std::max({ext.height(), ext.width() / 1.5, 1e-6}) * 1.1 : 297;
     o.real(10, 0); o.real(20, 0);
