@@ -91,10 +91,26 @@ void BM_FieldPanStep(benchmark::State& state) {
   }
 }
 
+// The same drag as the drawing window paints it: the picture moves and only
+// the uncovered strip is painted.
+void BM_FieldPanStepMovingThePicture(benchmark::State& state) {
+  const Drawing& d = field();
+  ViewTransform v = zoomedTo(60);
+  QImage image;
+  renderDrawing(d, v, image);
+  for (auto _ : state) {
+    const ViewTransform from = v;
+    v = panned(v, QPointF(40, 0));
+    renderDrawingPanned(d, from, v, image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+
 BENCHMARK(BM_FieldZoomExtents)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_FieldMiddleZoom)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_FieldCloseZoom)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_FieldPanStep)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_FieldPanStepMovingThePicture)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 
 #include "about_window.h"
 #include "app_icon.h"
+#include "cad/lisp_command_bridge.h"
 #include "ini_store.h"
 #include "gui/dialog_interaction.h"
 #include "menu_builder.h"
@@ -101,6 +102,8 @@ void MainWindow::connectCad() {
   if (!services_.launcher) return;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   state_.cad.ConnectCad(*ui_, services_.launcher);
+  // The drawing's dot-editing commands answer the LISP line for this directory.
+  if (cad::Application* app = state_.cad.application()) app->setProgramDirectory(state_.programDir);
   QGuiApplication::restoreOverrideCursor();
 }
 
@@ -156,8 +159,7 @@ void MainWindow::run(const MenuItem& item) {
                      *ui_);
       break;
     case MenuCommand::About: showAbout(); break;
-    // Commands of later work: defined, inert for now.
-    case MenuCommand::LispCommand:
+    case MenuCommand::LispCommand: cad::LispCommandBridge(state_.cad, state_.programDir, item.target); break;
     case MenuCommand::None: break;
   }
 }

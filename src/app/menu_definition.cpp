@@ -45,7 +45,8 @@ MenuItem openWindow(const char* text, const char* window) {
   return item(text, MenuCommand::OpenWindow, window);
 }
 
-MenuItem lisp(const char* text) { return item(text, MenuCommand::LispCommand, text); }
+// The target is the command the LISP line calls, its letter case as given.
+MenuItem lisp(const char* text, const char* command) { return item(text, MenuCommand::LispCommand, command); }
 
 std::vector<MenuItem> buildDefinition() {
   using C = MenuCommand;
@@ -68,20 +69,20 @@ std::vector<MenuItem> buildDefinition() {
       hidden(item("渐变直线绘制(&D)...", C::BringCadToFront)),
       separator(),
       openWindow("激光乱数布点(&E)...", "LaserRandomLayoutWindow"),
-      lisp("规则点转乱点(&F)"),
+      lisp("规则点转乱点(&F)", "GZ2RD"),
       hidden(openWindow("乱点数据管理(&G)...", "RandomDotLibraryWindow")),
       separator(),
       submenu("网点变换(&H)", {
-          lisp("实心矩形->空心矩形(&O)"),
-          lisp("圆(椭圆)->多边形(&A)"),
-          lisp("正多边形->圆(&B)"),
-          lisp("空心圆->实心圆(&C)"),
-          lisp("实心圆->空心圆(&D)"),
+          lisp("实心矩形->空心矩形(&O)", "sr2ec"),
+          lisp("圆(椭圆)->多边形(&A)", "c2pg"),
+          lisp("正多边形->圆(&B)", "pg2c"),
+          lisp("空心圆->实心圆(&C)", "c2d"),
+          lisp("实心圆->空心圆(&D)", "d2c"),
           hidden(item("椭圆转换多义线(&E)", C::BringCadToFront)),
       }),
       separator(),
-      lisp("局部暗区调整(&I)"),
-      lisp("局部网点缩放(&J)"),
+      lisp("局部暗区调整(&I)", "aq"),
+      lisp("局部网点缩放(&J)", "casf"),
       separator(),
       openWindow("网点设计管理(&K)", "DesignManagerWindow"),
   })));
@@ -107,7 +108,7 @@ std::vector<MenuItem> buildDefinition() {
           item("程序测试(&T)", C::DotGridTest),
       })),
       separator(),
-      lisp("移除尺寸标注(&D)"),
+      lisp("移除尺寸标注(&D)", "deldim"),
   })));
 
   menus.push_back(hidden(submenu("帮助(&H)", {

@@ -28,7 +28,8 @@ const char* const kUsageText =
     "       parvel-batch random-group --count N [--groups 1|10] [--seed S] [--start X,Y[,Z]]\n"
     "                                 [--db FILE] [-o OUT.dxf]\n"
     "       parvel-batch library --db FILE [--dump-tree] [--load ID --dump-grid]\n"
-    "       parvel-batch grid-test [--start X,Y[,Z]] -o OUT.dxf\n";
+    "       parvel-batch grid-test [--start X,Y[,Z]] -o OUT.dxf\n"
+    "       parvel-batch cad [IN.dxf] --command TEXT... [-o OUT.dxf]\n";
 
 struct Options {
   QString command;
@@ -231,6 +232,7 @@ void dumpFields(const FormModel& form, const QStringList& captionGroups, QTextSt
 int runBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
   const QString prefix = QStringLiteral("parvel-batch: ");
   if (!arguments.isEmpty() && arguments[0] == u"records") return runRecords(arguments.mid(1), out, err);
+  if (!arguments.isEmpty() && arguments[0] == u"cad") return runCad(arguments.mid(1), out, err);
   if (!arguments.isEmpty())
     for (const ToolCommand& c : randomDotCommands())
       if (c.name == arguments[0]) return c.run(arguments.mid(1), out, err);

@@ -28,4 +28,7 @@ void printMessages(const ScriptedInteraction& ui, std::size_t from, QTextStream&
 // parvel-batch records --db FILE [--today YYYY-MM-DD] STEP...
 int runRecords(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
+// parvel-batch cad [IN.dxf] --command TEXT... [-o OUT.dxf]
+int runCad(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
 }  // namespace parvel::batch

@@ -1,12 +1,15 @@
 #include "automation.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
 #include "drawing.h"
+#include "dot_edit_commands.h"
 #include "dxf_reader.h"
+#include "lisp_command_bridge.h"
 
 namespace parvel::cad {
 
@@ -124,7 +127,7 @@ Entity ModelSpace::AddLightweightPolyline(const std::vector<double>& vertices) {
   return {&d, d.addPolyline(vertices, 0, false, 0)};
 }
 
-std::size_t ModelSpace::Count() const { return doc_->drawing().count(); }
+std::size_t ModelSpace::Count() const { return doc_->drawing().liveCount(); }
 
 // ---- Utility --------------------------------------------------------------
 
@@ -136,6 +139,12 @@ std::optional<CadPoint> Utility::GetPoint(const QString& prompt) {
 
 CadPoint Utility::PolarPoint(const CadPoint& point, double angle, double distance) const {
   return {point.x + distance * std::cos(angle), point.y + distance * std::sin(angle), point.z};
+}
+
+std::optional<QString> Utility::GetString(const QString& prompt) {
+  CadHost* host = doc_->application() ? doc_->application()->host() : nullptr;
+  if (!host) return std::nullopt;
+  return host->getText(prompt);
 }
 
 void Utility::Prompt(const QString& text) {
@@ -196,10 +205,53 @@ void Document::SendCommand(const QString& text) {
       if (host) host->regenerate();
       continue;
     }
+    if (lower == QLatin1String("u") || lower == QLatin1String("undo")) {
+      Undo();
+      continue;
+    }
+    if (lower == QLatin1String("redo")) {
+      Redo();
+      continue;
+    }
+    // A menu item's LISP line: "parvel.vlx" from the program directory is the
+    // drawing's own command set, so nothing is loaded and no LISP evaluated.
+    if (command.startsWith(QLatin1Char('('))) {
+      const std::optional<QString> name =
+          lispLineCommand(command, app_ ? app_->programDirectory() : QString());
+      if (!name || !runDotEditCommand(*this, *name)) {
+        if (host) host->commandLine(QStringLiteral("未知命令"));
+      }
+      continue;
+    }
+    if (runDotEditCommand(*this, command)) continue;
     if (!host || !host->runCommand(*this, command)) {
       if (host) host->commandLine(QStringLiteral("未知命令"));
     }
   }
+}
+
+bool Document::Undo() {
+  const QString name = drawing_->undo();
+  Utility& u = utility_;
+  if (name.isEmpty()) {
+    u.Prompt(QStringLiteral("没有可放弃的操作"));
+    return false;
+  }
+  u.Prompt(QStringLiteral("已放弃：%1").arg(name));
+  if (CadHost* host = app_ ? app_->host() : nullptr) host->entitiesChanged();
+  return true;
+}
+
+bool Document::Redo() {
+  const QString name = drawing_->redo();
+  Utility& u = utility_;
+  if (name.isEmpty()) {
+    u.Prompt(QStringLiteral("没有可重做的操作"));
+    return false;
+  }
+  u.Prompt(QStringLiteral("已重做：%1").arg(name));
+  if (CadHost* host = app_ ? app_->host() : nullptr) host->entitiesChanged();
+  return true;
 }
 
 bool Document::Close() {
@@ -260,7 +312,16 @@ int Documents::Count() const { return int(app_->allDocuments().size()); }
 
 // ---- Application ----------------------------------------------------------
 
-Application::Application(CadHost* host) : host_(host) {}
+Application::Application(CadHost* host) : host_(host) {
+  // The program's own rule (the start routine sets it again): the variable
+  // stands in for the directory in tests and scripts.
+  const QString overridden = qEnvironmentVariable("PARVEL_PROGRAM_DIR");
+  if (!overridden.isEmpty()) programDirectory_ = overridden;
+  else if (QCoreApplication::instance()) programDirectory_ = QCoreApplication::applicationDirPath();
+  while (programDirectory_.size() > 1 &&
+         (programDirectory_.endsWith(QLatin1Char('/')) || programDirectory_.endsWith(QLatin1Char('\\'))))
+    programDirectory_.chop(1);
+}
 
 Application::~Application() {
   active_ = nullptr;

@@ -75,6 +75,9 @@ class Utility {
   std::optional<CadPoint> GetPoint(const QString& prompt);
   CadPoint PolarPoint(const CadPoint& point, double angle, double distance) const;
   void Prompt(const QString& text);
+  // Asks for a line of text (a number, a selection) on the command line;
+  // nullopt when the user cancels. An empty text is Enter alone.
+  std::optional<QString> GetString(const QString& prompt);
 
  private:
   Document* doc_;
@@ -102,9 +105,14 @@ class Document {
   Utility* utility() { return &utility_; }
   ModelSpace* modelSpace() { return &modelSpace_; }
   SelectionSet* ActiveSelectionSet() { return &selection_; }
-  // Runs the text as typed on the command line ("re\r" regenerates; "" does
-  // nothing; anything else is echoed and answered by the command handler).
+  // Runs the text as typed on the command line: "re\r" regenerates, "U",
+  // "UNDO" and "REDO" step through the undo history, the dot-editing
+  // commands run by name or by a menu item's LISP line, and anything else
+  // goes to the window's command handler; "" does nothing.
   void SendCommand(const QString& text);
+  // Undoes (redoes) the last editing command; false when there is none.
+  bool Undo();
+  bool Redo();
   // Closes this drawing; asks first when it has unsaved changes. Returns
   // false when the user cancelled.
   bool Close();
@@ -148,6 +156,9 @@ class CadHost {
  public:
   virtual ~CadHost() = default;
   virtual std::optional<CadPoint> getPoint(const QString& prompt) = 0;
+  // A line typed (or a selection made in the view) in answer to the prompt;
+  // nullopt when cancelled.
+  virtual std::optional<QString> getText(const QString& /*prompt*/) { return std::nullopt; }
   virtual void commandLine(const QString& text) = 0;  // a line on the command line
   virtual void regenerate() = 0;
   virtual void zoomExtents() = 0;
@@ -179,6 +190,11 @@ class Application {
   void setWindowState(int state);
   void ZoomExtents();
 
+  // Where the program lives: the one place the LISP line may load
+  // "parvel.vlx" from (the drawing's own dot-editing commands).
+  const QString& programDirectory() const { return programDirectory_; }
+  void setProgramDirectory(const QString& dir) { programDirectory_ = dir; }
+
   CadHost* host() const { return host_; }
   void setHost(CadHost* host) { host_ = host; }
   const std::vector<std::unique_ptr<Document>>& allDocuments() const { return docs_; }
@@ -195,6 +211,7 @@ class Application {
   Document* active_ = nullptr;
   bool visible_ = true;
   int windowState_ = 1;
+  QString programDirectory_;
 };
 
 }  // namespace parvel::cad

@@ -1,5 +1,7 @@
 #include "crossing.h"
 
+#include "entity_store.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -158,7 +160,14 @@ bool CrossingPolygon::meets(const Drawing& drawing, std::uint32_t id) const {
       return ellipseMeets({e.x, e.y}, e.majorX, e.majorY, e.ratio, e.start, e.end);
     }
     case EntityType::Polyline: {
-      const PolylineData p = drawing.polyline(id);
+      PolylineData p = drawing.polyline(id);
+      std::vector<double> flat;
+      if (!p.bulges.empty()) {
+        // Arcs judged on chords a thousandth of the outline's size close to them.
+        const QRectF b = drawing.entityBounds(id);
+        flat = flattenBulges(p.vertices, p.bulges, p.closed, std::max(b.width(), b.height()) * 1e-3);
+        p.vertices = flat;
+      }
       const std::size_t n = p.vertices.size() / 2;
       if (n == 0) return false;
       auto vertex = [&](std::size_t k) { return Pt{p.vertices[2 * k], p.vertices[2 * k + 1]}; };

@@ -1,6 +1,8 @@
 #include "drawing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "crossing.h"
 #include "entity_store.h"
@@ -15,13 +17,69 @@ struct Drawing::Impl {
   Document* document = nullptr;
   Box extents = Box::empty();
   bool extentsStale = false;  // an outline shrank; recompute on the next read
+  std::size_t erased = 0;
+
+  // What changed since changedBase, for views that paint only that.
+  Box changed = Box::empty();
+  std::uint64_t changedBase = 0;
+  bool changedUnknown = false;
+  void noteChanged(const Box& b) {
+    if (!b.isEmpty()) changed.add(b);
+  }
+
+  // While set, the next record added takes this id's place instead of a new id.
+  std::optional<std::uint32_t> replaceAt;
+
+  struct Change { std::uint32_t id, before, after; };
+  struct Step {
+    QString name;
+    std::vector<Change> changes;
+  };
+  std::vector<Step> undoSteps, redoSteps;
+  std::optional<Step> openStep;
+
+  // Points an id at another record (or marks it erased), keeping the index,
+  // the extents and the counts in step.
+  void setEntry(std::uint32_t id, std::uint32_t entry) {
+    const std::uint32_t before = store.entries[id];
+    if (before == entry) return;
+    const Box old = store.bounds(id);
+    if (!old.isEmpty() && !extentsStale &&
+        (old.x0 <= extents.x0 || old.y0 <= extents.y0 || old.x1 >= extents.x1 || old.y1 >= extents.y1))
+      extentsStale = true;  // it may have held the extents out
+    store.entries[id] = entry;
+    if (isErasedEntry(before) != isErasedEntry(entry)) erased += isErasedEntry(entry) ? 1 : std::size_t(-1);
+    const Box now = store.bounds(id);
+    if (!extentsStale) extents.add(now);
+    noteChanged(old);
+    noteChanged(now);
+    index.entityChanged(id);
+    ++revision;
+  }
+
+  void edit(std::uint32_t id, std::uint32_t entry) {
+    const std::uint32_t before = store.entries[id];
+    setEntry(id, entry);
+    if (openStep) openStep->changes.push_back({id, before, entry});
+    redoSteps.clear();
+  }
 
   std::uint32_t append(Kind kind, std::uint32_t record, double z) {
+    if (replaceAt) {
+      const std::uint32_t id = *replaceAt;
+      replaceAt.reset();
+      edit(id, makeEntry(kind, record));
+      return id;
+    }
     const std::uint32_t id = std::uint32_t(store.count());
     store.z.set(id, z);
     store.entries.push_back(makeEntry(kind, record));
-    extents.add(store.bounds(id));
+    const Box b = store.bounds(id);
+    extents.add(b);
+    noteChanged(b);
     ++revision;
+    // Added by an editing command: undone by erasing it again.
+    if (openStep) openStep->changes.push_back({id, makeEntry(kind, record) | kErased, makeEntry(kind, record)});
     return id;
   }
 
@@ -119,6 +177,22 @@ std::uint32_t Drawing::addEllipse(const EllipseData& e) {
   return d->append(Kind::Ellipse, i, e.z);
 }
 
+std::uint32_t Drawing::addPolyline(std::span<const double> vertices, std::span<const double> bulges, double z,
+                                   bool closed, double width) {
+  const std::size_t n = vertices.size() & ~std::size_t(1);
+  if (bulges.size() < n / 2 || std::all_of(bulges.begin(), bulges.end(), [](double b) { return b == 0; }))
+    return addPolyline(vertices, z, closed, width);
+  // Vertices and bulges side by side in the pool, so both stay one span.
+  thread_local std::vector<double> packed;
+  packed.assign(vertices.begin(), vertices.begin() + std::ptrdiff_t(n));
+  packed.insert(packed.end(), bulges.begin(), bulges.begin() + std::ptrdiff_t(n / 2));
+  const auto [block, offset] = d->store.vertices.append(packed);
+  const std::uint32_t i = std::uint32_t(d->store.polylines.size());
+  d->store.polylines.push_back(
+      {block, offset, std::uint32_t(n / 2), (closed ? kPolylineClosed : 0u) | kPolylineBulges, width});
+  return d->append(Kind::Polyline, i, z);
+}
+
 std::uint32_t Drawing::addPolyline(std::span<const double> vertices, double z, bool closed, double width) {
   const std::size_t n = vertices.size() & ~std::size_t(1);
   if (n == 4 && !closed) {  // a bar dot, or a plain segment
@@ -166,7 +240,7 @@ std::uint32_t Drawing::copyMoved(std::uint32_t id, double dx, double dy, double 
         v[k] += dx;
         v[k + 1] += dy;
       }
-      return addPolyline(v, p.z + dz, p.closed, p.constantWidth);
+      return addPolyline(v, p.bulges, p.z + dz, p.closed, p.constantWidth);
     }
     case EntityType::Line: {
       LineData l = line(id);
@@ -215,7 +289,10 @@ std::uint32_t Drawing::copyMirrored(std::uint32_t id, double x1, double y1, doub
       const PolylineData p = polyline(id);
       std::vector<double> v(p.vertices.begin(), p.vertices.end());
       for (std::size_t k = 0; k + 1 < v.size(); k += 2) m.point(v[k], v[k + 1]);
-      return addPolyline(v, p.z, p.closed, p.constantWidth);
+      // A reflection turns every arc the other way.
+      std::vector<double> b(p.bulges.begin(), p.bulges.end());
+      for (double& x : b) x = -x;
+      return addPolyline(v, b, p.z, p.closed, p.constantWidth);
     }
     case EntityType::Line: {
       LineData l = line(id);
@@ -250,6 +327,7 @@ void Drawing::setClosed(std::uint32_t id, bool closed) {
     }
     default: return;
   }
+  d->noteChanged(d->store.bounds(id));
   ++d->revision;
 }
 
@@ -271,11 +349,76 @@ void Drawing::setConstantWidth(std::uint32_t id, double width) {
     default: return;
   }
   d->extents.add(d->store.bounds(id));
+  d->noteChanged(d->store.bounds(id));
   d->index.entityChanged(id);
   ++d->revision;
 }
 
+void Drawing::replaceWithCircle(std::uint32_t id, double x, double y, double radius) {
+  if (id >= count()) return;
+  d->replaceAt = id;
+  addCircle(x, y, 0, radius);
+}
+
+void Drawing::replaceWithEllipse(std::uint32_t id, const EllipseData& e) {
+  if (id >= count()) return;
+  d->replaceAt = id;
+  addEllipse(e);
+}
+
+void Drawing::replaceWithPolyline(std::uint32_t id, std::span<const double> vertices,
+                                  std::span<const double> bulges, bool closed, double width) {
+  if (id >= count()) return;
+  d->replaceAt = id;
+  addPolyline(vertices, bulges, 0, closed, width);
+}
+
+void Drawing::erase(std::uint32_t id) {
+  if (id >= count()) return;
+  d->edit(id, d->store.entries[id] | kErased);
+}
+
+bool Drawing::isErased(std::uint32_t id) const { return isErasedEntry(d->store.entries[id]); }
+
+std::size_t Drawing::liveCount() const { return count() - d->erased; }
+
+void Drawing::beginStep(const QString& name) { d->openStep = Impl::Step{name, {}}; }
+
+void Drawing::endStep() {
+  if (!d->openStep) return;
+  if (!d->openStep->changes.empty()) d->undoSteps.push_back(std::move(*d->openStep));
+  d->openStep.reset();
+}
+
+bool Drawing::canUndo() const { return !d->undoSteps.empty(); }
+bool Drawing::canRedo() const { return !d->redoSteps.empty(); }
+
+QString Drawing::undo() {
+  if (d->undoSteps.empty()) return {};
+  Impl::Step step = std::move(d->undoSteps.back());
+  d->undoSteps.pop_back();
+  for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) d->setEntry(it->id, it->before);
+  QString name = step.name;
+  d->redoSteps.push_back(std::move(step));
+  return name;
+}
+
+QString Drawing::redo() {
+  if (d->redoSteps.empty()) return {};
+  Impl::Step step = std::move(d->redoSteps.back());
+  d->redoSteps.pop_back();
+  for (const Impl::Change& c : step.changes) d->setEntry(c.id, c.after);
+  QString name = step.name;
+  d->undoSteps.push_back(std::move(step));
+  return name;
+}
+
 void Drawing::clear() {
+  d->undoSteps.clear();
+  d->redoSteps.clear();
+  d->openStep.reset();
+  d->erased = 0;
+  d->changedUnknown = true;
   d->store.clear();
   d->index.clear();
   d->extents = Box::empty();
@@ -336,7 +479,8 @@ PolylineData Drawing::polyline(std::uint32_t id) const {
   switch (entryKind(e)) {
     case Kind::Polyline: {
       const PolylineRec& p = d->store.polylines[i];
-      return {d->store.polylineVertices(p), d->store.z.get(id), p.width, (p.flags & 1u) != 0};
+      return {d->store.polylineVertices(p), d->store.z.get(id), p.width, (p.flags & kPolylineClosed) != 0,
+              d->store.polylineBulges(p)};
     }
     case Kind::Segment:
       return {d->store.segments[i].v, d->store.z.get(id), d->store.widthOfSegment(i), false};
@@ -360,7 +504,10 @@ QRectF Drawing::extents() const {
   if (d->extentsStale) {
     Box b = Box::empty();
     const std::size_t n = count();
-    for (std::size_t id = 0; id < n; ++id) b.add(d->store.bounds(std::uint32_t(id)));
+    for (std::size_t id = 0; id < n; ++id) {
+      const Box e = d->store.bounds(std::uint32_t(id));
+      if (!e.isEmpty()) b.add(e);
+    }
     d->extents = b;
     d->extentsStale = false;
   }
@@ -383,6 +530,19 @@ std::vector<std::uint32_t> Drawing::selectCrossingPolygon(std::span<const double
 }
 
 std::uint64_t Drawing::revision() const { return d->revision; }
+
+std::optional<QRectF> Drawing::changedAreaSince(std::uint64_t revision) const {
+  if (d->changedUnknown || revision < d->changedBase) return std::nullopt;
+  if (revision == d->revision || d->changed.isEmpty()) return QRectF();
+  const Box& b = d->changed;
+  return QRectF(QPointF(b.x0, b.y0), QPointF(b.x1, b.y1));  // may be a point: still a change
+}
+
+void Drawing::restartChangedArea() const {
+  d->changed = Box::empty();
+  d->changedBase = d->revision;
+  d->changedUnknown = false;
+}
 
 std::size_t Drawing::memoryUsage() const { return sizeof(Impl) + d->store.bytes() + d->index.bytes(); }
 

@@ -3,8 +3,10 @@
 // selection and painting, and a revision number for cached views.
 // See drawing_storage.md beside this file for the layout and its budget.
 #include <QRectF>
+#include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,6 +23,8 @@ struct PolylineData {
   double z = 0;
   double constantWidth = 0;
   bool closed = false;
+  // One per vertex (the segment starting there), or empty when all are straight.
+  std::span<const double> bulges = {};
 };
 
 class Drawing {
@@ -33,6 +37,9 @@ class Drawing {
   std::uint32_t addCircle(double x, double y, double z, double radius);
   std::uint32_t addEllipse(const EllipseData& e);
   std::uint32_t addPolyline(std::span<const double> vertices, double z, bool closed, double width);
+  // With bulges (one per vertex); all zero is the plain polyline.
+  std::uint32_t addPolyline(std::span<const double> vertices, std::span<const double> bulges, double z,
+                            bool closed, double width);
   std::uint32_t addLine(const LineData& l);
   std::uint32_t addArc(const ArcData& a);
   // A copy of an entity moved by (dx, dy, dz); returns the new id.
@@ -43,6 +50,29 @@ class Drawing {
   void setConstantWidth(std::uint32_t id, double width);
   void clear();
   void reserve(std::size_t entities);
+
+  // Editing in place: the entity keeps its id (its place in drawing order)
+  // and its z, and takes the new shape. Records are never overwritten, so
+  // every edit can be undone by pointing the id back at its old record.
+  void replaceWithCircle(std::uint32_t id, double x, double y, double radius);
+  void replaceWithEllipse(std::uint32_t id, const EllipseData& e);
+  void replaceWithPolyline(std::uint32_t id, std::span<const double> vertices, std::span<const double> bulges,
+                           bool closed, double width);
+  void erase(std::uint32_t id);
+  // Erased entities keep their id but are skipped by queries, selections,
+  // extents, painting and files.
+  bool isErased(std::uint32_t id) const;
+  std::size_t liveCount() const;
+
+  // Undo history: the edits between beginStep and endStep are one step.
+  // Adding entities is not part of it.
+  void beginStep(const QString& name);
+  void endStep();
+  bool canUndo() const;
+  bool canRedo() const;
+  // Undoes or redoes the last step; returns its name (empty when none).
+  QString undo();
+  QString redo();
 
   // Ids run 0 .. count()-1 in drawing order.
   std::size_t count() const;
@@ -65,6 +95,13 @@ class Drawing {
 
   // Bumped by every change; views cache against it.
   std::uint64_t revision() const;
+  // The area (old and new outlines) that changed since `revision`, so a view
+  // can paint that part again: empty when nothing changed, nullopt when it is
+  // not known (changes before the record was last restarted, or a clear).
+  std::optional<QRectF> changedAreaSince(std::uint64_t revision) const;
+  // Starts the record afresh at the current revision (a view that has just
+  // painted everything calls it).
+  void restartChangedArea() const;
   // Bytes held by the storage and its index.
   std::size_t memoryUsage() const;
 

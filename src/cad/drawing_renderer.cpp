@@ -1,10 +1,13 @@
 #include "drawing_renderer.h"
 
+#include "entity_store.h"
+
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -55,9 +58,14 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
 
 class Renderer {
  public:
-  Renderer(const Drawing& drawing, const ViewTransform& view, QImage& image, const RenderStyle& style)
+  // Paints the pixels of `region` only (the whole view when it is empty).
+  Renderer(const Drawing& drawing, const ViewTransform& view, QImage& image, const RenderStyle& style,
+           const QRect& region = {})
       : d_(drawing), v_(view), image_(image), style_(style), w_(view.width), h_(view.height),
-        halfW_(view.width / 2.0), halfH_(view.height / 2.0), s_(view.scale) {
+        halfW_(view.width / 2.0), halfH_(view.height / 2.0), s_(view.scale),
+        region_(region.isEmpty() ? QRect(0, 0, view.width, view.height)
+                                 : region.intersected(QRect(0, 0, view.width, view.height))),
+        partial_(!region.isEmpty()) {
     // Strokes reach a little past the view so antialiased edges stay whole.
     screenClip_ = QRectF(-4, -4, w_ + 8, h_ + 8);
     // Taken before any painter is opened, so direct writes and the painter's
@@ -68,12 +76,20 @@ class Renderer {
 
   RenderStats run() {
     const double pad = 2 / s_;
-    const QRectF visible = v_.visibleRect().adjusted(-pad, -pad, pad, pad);
+    QRectF visible = v_.visibleRect().adjusted(-pad, -pad, pad, pad);
+    if (partial_) {
+      if (region_.isEmpty()) return stats_;
+      visible = QRectF(v_.toDrawing(QPointF(region_.left(), region_.bottom() + 1)),
+                       v_.toDrawing(QPointF(region_.right() + 1, region_.top())))
+                    .normalized()
+                    .adjusted(-pad, -pad, pad, pad);
+    }
     const QRectF extents = d_.extents();
     const std::size_t n = d_.count();
-    if (n != 0 && visible.contains(extents)) {
+    if (n != 0 && !partial_ && visible.contains(extents)) {
       // Everything shows: a straight walk beats the index.
-      for (std::uint32_t id = 0; id < n; ++id) visit(id);
+      for (std::uint32_t id = 0; id < n; ++id)
+        if (!d_.isErased(id)) visit(id);
     } else if (n != 0) {
       d_.query(visible, [this](std::uint32_t id) { visit(id); });
     }
@@ -88,7 +104,8 @@ class Renderer {
 
   void plot(double x, double y, double inkArea) {
     const double px = sx(x), py = sy(y);
-    if (!(px >= 0 && py >= 0 && px < w_ && py < h_)) return;
+    if (!(px >= region_.left() && py >= region_.top() && px < region_.right() + 1 && py < region_.bottom() + 1))
+      return;
     // Zoomed in, nothing is this small: the raster is made only when needed.
     if (coverage_.empty()) coverage_.assign(std::size_t(w_) * std::size_t(h_), 0.0f);
     coverage_[std::size_t(py) * std::size_t(w_) + std::size_t(px)] += float(std::min(inkArea, 1.0));
@@ -98,6 +115,7 @@ class Renderer {
   QPainter& painter() {
     if (!painter_) {
       painter_ = std::make_unique<QPainter>(&image_);
+      if (partial_) painter_->setClipRect(region_);
       painter_->setRenderHint(QPainter::Antialiasing, style_.antialiasing);
       painter_->setBrush(Qt::NoBrush);
       setCosmeticPen();
@@ -186,8 +204,10 @@ class Renderer {
   // lies to the circle.
   void stampRing(double cx, double cy, double r) {
     ++stats_.outlineEntities;
-    const int x0 = std::max(0, int(std::floor(cx - r - 1))), x1 = std::min(w_ - 1, int(std::floor(cx + r + 1)));
-    const int y0 = std::max(0, int(std::floor(cy - r - 1))), y1 = std::min(h_ - 1, int(std::floor(cy + r + 1)));
+    const int x0 = std::max(region_.left(), int(std::floor(cx - r - 1)));
+    const int x1 = std::min(region_.right(), int(std::floor(cx + r + 1)));
+    const int y0 = std::max(region_.top(), int(std::floor(cy - r - 1)));
+    const int y1 = std::min(region_.bottom(), int(std::floor(cy + r + 1)));
     for (int y = y0; y <= y1; ++y) {
       auto* line = reinterpret_cast<QRgb*>(bits_ + std::ptrdiff_t(y) * stride_);
       const double dy = y + 0.5 - cy;
@@ -255,7 +275,13 @@ class Renderer {
     p.drawLine(a, b);
   }
 
-  void strokePolyline(const PolylineData& pl, double sizeInPixels) {
+  void strokePolyline(PolylineData pl, double sizeInPixels) {
+    // Arcs (a filled dot is two half circles) are cut into chords first.
+    std::vector<double> flat;
+    if (!pl.bulges.empty()) {
+      flat = flattenBulges(pl.vertices, pl.bulges, pl.closed, kCurveTolerance / s_);
+      pl.vertices = flat;
+    }
     ++stats_.outlineEntities;
     const std::size_t count = pl.vertices.size() / 2;
     if (count == 0) return;
@@ -311,10 +337,10 @@ class Renderer {
   void blendCoverage() {
     if (coverage_.empty()) return;
     const float minInk = float(std::clamp(style_.minimumInk, 0.0, 1.0));
-    for (int y = 0; y < h_; ++y) {
+    for (int y = region_.top(); y <= region_.bottom(); ++y) {
       const float* cov = coverage_.data() + std::size_t(y) * std::size_t(w_);
       auto* line = reinterpret_cast<QRgb*>(bits_ + std::ptrdiff_t(y) * stride_);
-      for (int x = 0; x < w_; ++x) {
+      for (int x = region_.left(); x <= region_.right(); ++x) {
         if (cov[x] == 0) continue;
         line[x] = blend(line[x], minInk + (1 - minInk) * std::min(cov[x], 1.0f));
       }
@@ -327,6 +353,8 @@ class Renderer {
   const RenderStyle& style_;
   const int w_, h_;
   const double halfW_, halfH_, s_;
+  const QRect region_;
+  const bool partial_;
   QRectF screenClip_;
   uchar* bits_ = nullptr;
   qsizetype stride_ = 0;
@@ -406,6 +434,62 @@ RenderStats renderDrawing(const Drawing& drawing, const ViewTransform& view, QIm
   image.setDevicePixelRatio(1);
   image.fill(style.background);
   return Renderer(drawing, view, image, style).run();
+}
+
+RenderStats renderDrawingPanned(const Drawing& drawing, const ViewTransform& from, const ViewTransform& to,
+                                QImage& image, const RenderStyle& style) {
+  // The picture moves by whole pixels only: a fraction would blur it.
+  const double fx = (from.centerX - to.centerX) * to.scale, fy = (to.centerY - from.centerY) * to.scale;
+  const double dx = std::round(fx), dy = std::round(fy);
+  const bool shiftable = image.size() == QSize(to.width, to.height) && image.format() == QImage::Format_RGB32 &&
+                         from.scale == to.scale && from.width == to.width && from.height == to.height &&
+                         std::abs(fx - dx) < 1e-6 && std::abs(fy - dy) < 1e-6 && std::abs(dx) < to.width &&
+                         std::abs(dy) < to.height;
+  if (!shiftable) return renderDrawing(drawing, to, image, style);
+  const int ix = int(dx), iy = int(dy);
+  if (ix == 0 && iy == 0) return {};
+  // Rows move in place: copied from the far end first when they overlap.
+  image.setDevicePixelRatio(1);
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  const int w = to.width, h = to.height;
+  const int width = w - std::abs(ix);
+  const int fromX = ix > 0 ? 0 : -ix, toX = ix > 0 ? ix : 0;
+  auto moveRow = [&](int y) {
+    const int src = y - iy;
+    std::memmove(bits + std::ptrdiff_t(y) * stride + toX * 4, bits + std::ptrdiff_t(src) * stride + fromX * 4,
+                 std::size_t(width) * 4);
+  };
+  if (iy > 0) {
+    for (int y = h - 1; y >= iy; --y) moveRow(y);
+  } else {
+    for (int y = 0; y < h + iy; ++y) moveRow(y);
+  }
+  // The strips the move uncovered are painted anew.
+  RenderStats stats;
+  const QRect rows = iy > 0 ? QRect(0, 0, w, iy) : QRect(0, h + iy, w, -iy);
+  const QRect columns = ix > 0 ? QRect(0, 0, ix, h) : QRect(w + ix, 0, -ix, h);
+  for (const QRect& strip : {rows, columns}) {
+    if (strip.isEmpty()) continue;
+    const RenderStats s = renderDrawingRegion(drawing, to, image, strip, style);
+    stats.pixelEntities += s.pixelEntities;
+    stats.outlineEntities += s.outlineEntities;
+  }
+  return stats;
+}
+
+RenderStats renderDrawingRegion(const Drawing& drawing, const ViewTransform& view, QImage& image,
+                                const QRect& region, const RenderStyle& style) {
+  if (image.size() != QSize(view.width, view.height) || image.format() != QImage::Format_RGB32)
+    return renderDrawing(drawing, view, image, style);
+  const QRect r = region.intersected(QRect(0, 0, view.width, view.height));
+  if (r.isEmpty()) return {};
+  image.setDevicePixelRatio(1);
+  {
+    QPainter clear(&image);
+    clear.fillRect(r, QColor(style.background));
+  }
+  return Renderer(drawing, view, image, style, r).run();
 }
 
 }  // namespace parvel::cad

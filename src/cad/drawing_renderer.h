@@ -4,6 +4,7 @@
 // See gui/rendering.md for the level-of-detail rules and the caching around it.
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 
 #include "drawing.h"
@@ -66,5 +67,15 @@ struct RenderStats {
 // size when it differs). Only what the view shows is visited.
 RenderStats renderDrawing(const Drawing& drawing, const ViewTransform& view, QImage& image,
                           const RenderStyle& style = {});
+// The picture of `from` moved to show `to` (the same scale and size, moved
+// by whole pixels): only the uncovered strips are painted. Anything else is
+// rendered whole.
+RenderStats renderDrawingPanned(const Drawing& drawing, const ViewTransform& from, const ViewTransform& to,
+                                QImage& image, const RenderStyle& style = {});
+// Paints again only the pixels of `region` of an image rendered before for
+// the same view (after an edit there), as renderDrawing would paint them.
+// An image of another size is rendered whole.
+RenderStats renderDrawingRegion(const Drawing& drawing, const ViewTransform& view, QImage& image,
+                                const QRect& region, const RenderStyle& style = {});
 
 }  // namespace parvel::cad

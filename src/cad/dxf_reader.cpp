@@ -132,24 +132,6 @@ Normal normalOf(const Groups& g, bool& ok) {
   return Normal::Other;
 }
 
-// Points along a polyline segment with a bulge (the tangent of a quarter of
-// its included angle), so a rounded outline keeps its look.
-void appendBulge(std::vector<double>& out, double ax, double ay, double cx, double cy, double bulge) {
-  const double theta = 4 * std::atan(bulge);
-  const double mx = (ax + cx) / 2, my = (ay + cy) / 2;
-  const double vx = cx - ax, vy = cy - ay;
-  const double k = 1 / (2 * std::tan(theta / 2));
-  const double ox = mx - vy * k, oy = my + vx * k;
-  const double r = std::hypot(ax - ox, ay - oy);
-  const double start = std::atan2(ay - oy, ax - ox);
-  const int steps = std::max(2, int(std::ceil(std::abs(theta) / (M_PI / 36))));
-  for (int i = 1; i < steps; ++i) {
-    const double a = start + theta * i / steps;
-    out.push_back(ox + r * std::cos(a));
-    out.push_back(oy + r * std::sin(a));
-  }
-}
-
 struct PolyVertex {
   double x, y, bulge;
 };
@@ -404,18 +386,17 @@ class Reader {
       }
       z = -z;
     }
-    std::vector<double> xy;
+    // Arcs stay arcs: a filled dot is two half circles with a width.
+    std::vector<double> xy, bulges;
     xy.reserve(v.size() * 2);
-    const std::size_t segments = closed ? v.size() : v.size() - 1;
+    bulges.reserve(v.size());
     for (std::size_t i = 0; i < v.size(); ++i) {
       xy.push_back(v[i].x);
       xy.push_back(v[i].y);
-      if (i < segments && v[i].bulge != 0) {
-        const PolyVertex& next = v[(i + 1) % v.size()];
-        appendBulge(xy, v[i].x, v[i].y, next.x, next.y, v[i].bulge);
-      }
+      // The last vertex of an open polyline starts no segment.
+      bulges.push_back(closed || i + 1 < v.size() ? v[i].bulge : 0.0);
     }
-    d_.addPolyline(xy, z, closed, std::max(0.0, width));
+    d_.addPolyline(xy, bulges, z, closed, std::max(0.0, width));
   }
 
   Drawing& d_;

@@ -165,7 +165,7 @@ void point(Out& o, int c, double x, double y, double z) {
 
 void writeHeader(Out& o, const Drawing& d) {
   const QRectF ext = d.extents();
-  const bool empty = d.count() == 0;
+  const bool empty = d.liveCount() == 0;
   o.lit("  0\nSECTION\n  2\nHEADER\n");
   o.text(9, "$ACADVER");
   o.text(1, "AC1015");
@@ -234,7 +234,7 @@ void writeTables(Out& o, const Drawing& d) {
   record(o, "VPORT", hVportActive, hVportTable, "AcDbViewportTableRecord", "*Active");
   {
     const QRectF ext = d.extents();
-    const bool has = d.count() > 0 && ext.width() >= 0;
+    const bool has = d.liveCount() > 0 && ext.width() >= 0;
     const double cx = has ? ext.center().x() : 210, cy = has ? ext.center().y() : 148.5;
     const double h = has ? std::max({ext.height(), ext.width() / 1.5, 1e-6}) * 1.1 : 297;
     o.real(10, 0); o.real(20, 0);
@@ -363,6 +363,7 @@ void writeEntities(Out& o, const Drawing& d) {
   const std::size_t n = d.count();
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t id = std::uint32_t(i);
+    if (d.isErased(id)) continue;
     const unsigned long long h = kFirstEntity + i;
     switch (d.type(id)) {
       case EntityType::Circle: {
@@ -411,6 +412,7 @@ void writeEntities(Out& o, const Drawing& d) {
         for (std::size_t k = 0; k + 1 < p.vertices.size(); k += 2) {
           o.real(10, p.vertices[k]);
           o.real(20, p.vertices[k + 1]);
+          if (k / 2 < p.bulges.size() && p.bulges[k / 2] != 0) o.real(42, p.bulges[k / 2]);
         }
         if (lone) {
           o.real(10, p.vertices[0]);

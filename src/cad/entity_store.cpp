@@ -75,6 +75,65 @@ Box polylineBounds(std::span<const double> v, double width) {
   return {b.x0 - h, b.y0 - h, b.x1 + h, b.y1 + h};
 }
 
+bool bulgeArc(double ax, double ay, double bx, double by, double bulge, BulgeArc& arc) {
+  const double dx = bx - ax, dy = by - ay;
+  const double chord = std::hypot(dx, dy);
+  if (bulge == 0 || !std::isfinite(bulge) || chord == 0) return false;
+  // Angle 4 atan(bulge); the centre lies off the chord's middle by
+  // chord (1 - bulge^2) / (4 bulge), to the left for a positive bulge.
+  const double off = (1 - bulge * bulge) / (4 * bulge);
+  arc.cx = (ax + bx) / 2 - dy * off;
+  arc.cy = (ay + by) / 2 + dx * off;
+  arc.r = chord * (1 + bulge * bulge) / (4 * std::abs(bulge));
+  const double sa = std::atan2(ay - arc.cy, ax - arc.cx), sb = std::atan2(by - arc.cy, bx - arc.cx);
+  // Counter-clockwise from start to end: a clockwise arc runs from b to a.
+  arc.start = normalizedAngle(bulge > 0 ? sa : sb);
+  arc.end = normalizedAngle(bulge > 0 ? sb : sa);
+  return true;
+}
+
+Box polylineBounds(std::span<const double> v, std::span<const double> bulges, bool closed, double width) {
+  const std::size_t n = v.size() / 2;
+  Box b = Box::empty();
+  for (std::size_t k = 0; k < n; ++k) {
+    b.add(v[2 * k], v[2 * k + 1]);
+    const std::size_t next = k + 1 < n ? k + 1 : (closed ? 0 : n);
+    if (next == n || k >= bulges.size()) continue;
+    BulgeArc a;
+    if (bulgeArc(v[2 * k], v[2 * k + 1], v[2 * next], v[2 * next + 1], bulges[k], a))
+      b.add(arcBounds(a.cx, a.cy, a.r, a.start, a.end));
+  }
+  if (width <= 0 || b.isEmpty()) return b;
+  const double h = width / 2;
+  return {b.x0 - h, b.y0 - h, b.x1 + h, b.y1 + h};
+}
+
+std::vector<double> flattenBulges(std::span<const double> v, std::span<const double> bulges, bool closed,
+                                  double tolerance) {
+  const std::size_t n = v.size() / 2;
+  std::vector<double> out;
+  out.reserve(v.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    const double ax = v[2 * k], ay = v[2 * k + 1];
+    out.push_back(ax);
+    out.push_back(ay);
+    const std::size_t next = k + 1 < n ? k + 1 : (closed ? 0 : n);
+    if (next == n || k >= bulges.size()) continue;
+    BulgeArc a;
+    if (!bulgeArc(ax, ay, v[2 * next], v[2 * next + 1], bulges[k], a)) continue;
+    const double theta = 4 * std::atan(bulges[k]);
+    const double step = 2 * std::acos(std::max(-1.0, 1 - tolerance / std::max(a.r, 1e-300)));
+    const int pieces = int(std::clamp(std::ceil(std::abs(theta) / std::max(step, 1e-9)), 2.0, 4096.0));
+    const double s0 = std::atan2(ay - a.cy, ax - a.cx);
+    for (int i = 1; i < pieces; ++i) {
+      const double t = s0 + theta * i / pieces;
+      out.push_back(a.cx + a.r * std::cos(t));
+      out.push_back(a.cy + a.r * std::sin(t));
+    }
+  }
+  return out;
+}
+
 std::size_t EntityStore::bytes() const {
   return entries.bytes() + circles.bytes() + ellipses.bytes() + axisEllipses.bytes() +
          axisEllipseMajor.bytes() + lines.bytes() + arcs.bytes() + polylines.bytes() + vertices.bytes() +

@@ -68,17 +68,21 @@ struct AxisEllipseRec { double x, y, ratio; };
 struct LineRec { double x1, y1, z1, x2, y2, z2; };
 struct ArcRec { double x, y, radius, start, end; };
 // Vertices live in the vertex pool: block, offset within it, count of points.
+// With bit 1 set, one bulge per vertex follows the vertices in the pool.
 struct PolylineRec {
   std::uint32_t block, offset, points;
-  std::uint32_t flags;  // bit 0 closed
+  std::uint32_t flags;  // bit 0 closed, bit 1 bulges
   double width;
 };
+inline constexpr std::uint32_t kPolylineClosed = 1u, kPolylineBulges = 2u;
 // x1, y1, x2, y2; the width lies apart (see EntityStore::segmentWidth).
 struct SegmentRec { double v[4]; };
 
-// An entry per id: the kind in bits 28..30, the per-kind index below. Bit 31
-// is kept free for an erased flag.
+// An entry per id: the kind in bits 28..30, the per-kind index below, and
+// bit 31 set when the entity is erased (its record stays for undo).
 inline constexpr std::uint32_t kIndexMask = (1u << 28) - 1;
+inline constexpr std::uint32_t kErased = 1u << 31;
+inline bool isErasedEntry(std::uint32_t e) { return (e & kErased) != 0; }
 inline std::uint32_t makeEntry(Kind k, std::uint32_t index) { return (std::uint32_t(k) << 28) | index; }
 inline Kind entryKind(std::uint32_t e) { return Kind((e >> 28) & 7u); }
 inline std::uint32_t entryIndex(std::uint32_t e) { return e & kIndexMask; }
@@ -149,6 +153,10 @@ struct EntityStore {
   std::span<const double> polylineVertices(const PolylineRec& p) const {
     return {vertices.at(p.block, p.offset), std::size_t(p.points) * 2};
   }
+  std::span<const double> polylineBulges(const PolylineRec& p) const {
+    if (!(p.flags & kPolylineBulges)) return {};
+    return {vertices.at(p.block, p.offset) + std::size_t(p.points) * 2, std::size_t(p.points)};
+  }
 
   double widthOfSegment(std::uint32_t i) const {
     const float w = segmentWidth[i];
@@ -172,6 +180,18 @@ struct EntityStore {
 Box ellipseBounds(double cx, double cy, double mx, double my, double ratio, double start, double end);
 Box arcBounds(double cx, double cy, double r, double start, double end);
 Box polylineBounds(std::span<const double> v, double width);
+// A polyline whose segments may bulge: segment k from vertex k to the next
+// is an arc whose bulge (the tangent of a quarter of its angle, positive
+// counter-clockwise) is bulges[k].
+Box polylineBounds(std::span<const double> v, std::span<const double> bulges, bool closed, double width);
+// The arc of a bulged segment from a to b: centre, radius, start and end
+// angles counter-clockwise. False for a straight segment.
+struct BulgeArc { double cx, cy, r, start, end; };
+bool bulgeArc(double ax, double ay, double bx, double by, double bulge, BulgeArc& arc);
+// Points along a bulged polyline, each arc cut into chords that stray at most
+// `tolerance` from it; straight polylines come back as they are.
+std::vector<double> flattenBulges(std::span<const double> v, std::span<const double> bulges, bool closed,
+                                  double tolerance);
 // Angle (or ellipse parameter) brought into [0, 2 pi).
 double normalizedAngle(double a);
 // Sweep from start to end counter-clockwise; equal ends mean the full turn.
@@ -179,6 +199,7 @@ double sweepOf(double start, double end);
 
 inline Box EntityStore::bounds(std::uint32_t id) const {
   const std::uint32_t e = entries[id];
+  if (isErasedEntry(e)) return Box::empty();
   const std::uint32_t i = entryIndex(e);
   switch (entryKind(e)) {
     case Kind::Circle: {
@@ -200,6 +221,8 @@ inline Box EntityStore::bounds(std::uint32_t id) const {
     }
     case Kind::Polyline: {
       const PolylineRec& p = polylines[i];
+      if (p.flags & kPolylineBulges)
+        return polylineBounds(polylineVertices(p), polylineBulges(p), p.flags & kPolylineClosed, p.width);
       return polylineBounds(polylineVertices(p), p.width);
     }
     case Kind::Segment: return polylineBounds(segments[i].v, widthOfSegment(i));

@@ -1,16 +1,33 @@
 #include "headless_host.h"
 
 #include "dxf_writer.h"
+#include "point_input.h"
 
 namespace parvel::cad {
 
 std::optional<CadPoint> HeadlessHost::getPoint(const QString& prompt) {
   prompts << prompt;
   lines << prompt;
+  if (points.empty() && !texts.empty()) {
+    const QString typed = texts.front();
+    texts.pop_front();
+    lines << typed;
+    return parseTypedPoint(typed);
+  }
   if (points.empty()) return std::nullopt;
   std::optional<CadPoint> p = points.front();
   points.pop_front();
   return p;
+}
+
+std::optional<QString> HeadlessHost::getText(const QString& prompt) {
+  prompts << prompt;
+  lines << prompt;
+  if (texts.empty()) return std::nullopt;
+  QString typed = texts.front();
+  texts.pop_front();
+  lines << typed;
+  return typed;
 }
 
 void HeadlessHost::commandLine(const QString& text) { lines << text; }

@@ -14,6 +14,7 @@ namespace parvel::cad {
 class HeadlessHost : public CadHost {
  public:
   std::optional<CadPoint> getPoint(const QString& prompt) override;
+  std::optional<QString> getText(const QString& prompt) override;
   void commandLine(const QString& text) override;
   void regenerate() override;
   void zoomExtents() override;
@@ -33,6 +34,9 @@ class HeadlessHost : public CadHost {
   // Answers to point prompts, in order; an empty queue or a queued nullopt
   // answers "cancelled".
   std::deque<std::optional<CadPoint>> points;
+  // Answers to text prompts, in order; an empty queue answers "cancelled".
+  // A typed point also answers a point prompt when `points` is empty.
+  std::deque<QString> texts;
   // Answers to "图形已修改，是否保存？" (0 save, 1 don't save, 2 cancel); when
   // empty the question is cancelled, so nothing is ever lost unasked.
   std::deque<int> saveAnswers;

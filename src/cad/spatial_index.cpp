@@ -18,6 +18,7 @@ struct SpatialIndex::Run {
   std::vector<std::uint32_t> cellStart;  // nx*ny + 1 offsets into ids
   std::vector<std::uint32_t> ids;
   std::vector<std::uint32_t> loose;  // checked one by one
+  std::size_t looseDistinct = 0;     // its size when last freed of repeats
 
   std::uint32_t size() const { return end - begin; }
 
@@ -124,9 +125,11 @@ void SpatialIndex::Run::build(const EntityStore& store) {
   cellStart.assign(cells + 1, 0);
   padX = padY = 0;
   loose.clear();
+  looseDistinct = 0;
   std::uint32_t placed = 0;
   for (std::uint32_t id = begin; id < end; ++id) {
     const Box b = store.bounds(id);
+    if (b.isEmpty()) continue;  // erased: found by no query until it comes back
     if (fits(b)) {
       ++cellStart[cellOf(b) + 1];
       padX = std::max(padX, (b.x1 - b.x0) / 2);
@@ -140,7 +143,7 @@ void SpatialIndex::Run::build(const EntityStore& store) {
   ids.assign(placed, 0);
   for (std::uint32_t id = begin; id < end; ++id) {
     const Box b = store.bounds(id);
-    if (fits(b)) ids[cellStart[cellOf(b)]++] = id;
+    if (!b.isEmpty() && fits(b)) ids[cellStart[cellOf(b)]++] = id;
   }
   for (std::size_t c = cells; c > 0; --c) cellStart[c] = cellStart[c - 1];
   cellStart[0] = 0;
@@ -228,7 +231,15 @@ void SpatialIndex::entityChanged(std::uint32_t id) {
                              [](std::uint32_t v, const std::unique_ptr<Run>& r) { return v < r->begin; });
   if (it == runs_.begin()) return;
   Run& run = **(it - 1);
-  if (run.loose.empty() || run.loose.back() != id) run.loose.push_back(id);
+  if (!run.loose.empty() && run.loose.back() == id) return;
+  run.loose.push_back(id);
+  // The same dots edited again and again (undo, redo, another scaling) would
+  // otherwise pile up repeats that every query sorts away.
+  if (run.loose.size() >= 2 * run.looseDistinct + 64) {
+    std::sort(run.loose.begin(), run.loose.end());
+    run.loose.erase(std::unique(run.loose.begin(), run.loose.end()), run.loose.end());
+    run.looseDistinct = run.loose.size();
+  }
 }
 
 void SpatialIndex::clear() {

@@ -17,6 +17,7 @@
 
 #include "app/about_window.h"
 #include "app/typed_commands.h"
+#include "cad/drawing.h"
 #include "cad/gui/cad_window.h"
 #include "cad/headless_host.h"
 #include "common/scripted_interaction.h"
@@ -419,6 +420,24 @@ TEST_F(Shell, DrawingItemsReachTheDrawingWindow) {
   EXPECT_EQ(ui.fileRequests[0].filter, "CAD文件(*.dxf)");
   EXPECT_EQ(ui.fileRequests[0].defaultSuffix, "dxf");
   EXPECT_EQ(cad.app.documents()->Count(), drawings);
+}
+
+TEST_F(Shell, DotEditingItemsSendTheirLispLineAndTheDrawingRunsIt) {
+  FakeCad cad;
+  MainWindow w(state, services(&cad));
+  cad::Drawing& d = cad.app.ActiveDocument()->drawing();
+  d.addCircle(0, 0, 0, 1);
+  const int fronts = cad.host.bringToFrontCount;
+  cad.host.texts = {"ALL", "", "ALL", ""};
+  item(item(w.menu("网点设计(&D)"), "网点变换(&H)")->menu(), "空心圆->实心圆(&C)")->trigger();
+  EXPECT_EQ(d.type(0), cad::EntityType::Polyline);
+  item(item(w.menu("网点设计(&D)"), "网点变换(&H)")->menu(), "实心圆->空心圆(&D)")->trigger();
+  EXPECT_EQ(d.type(0), cad::EntityType::Circle);
+  EXPECT_EQ(cad.host.bringToFrontCount, fronts + 2);
+  // The line names the program directory, every backslash doubled.
+  const QString sent = QStringLiteral("命令: (load\"") + state.programDir + QStringLiteral("\\\\parvel.vlx\")(c:c2d)");
+  EXPECT_TRUE(cad.host.lines.contains(sent)) << cad.host.lines.join('\n').toStdString();
+  EXPECT_FALSE(cad.host.lines.contains("未知命令"));
 }
 
 TEST_F(Shell, ProgramTestDrawsItsGridFromThePickedCorner) {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -198,3 +199,34 @@ TEST_F(BatchTool, UnwritableFileExitsOne) {
 }
 
 }  // namespace
+
+TEST_F(BatchTool, CadTypesCommandsAndTheirAnswersIntoTheDrawing) {
+  const QString grid = file("grid.dxf");
+  ASSERT_EQ(runBatch({"grid-test", "-o", grid}).status, 0);
+  // A command by name with its answers, then a menu item's LISP line for the
+  // program's own directory, then undo of that.
+  const QString dirOfProgram = QFileInfo(QStringLiteral(PARVEL_BATCH)).absolutePath();
+  const QString lisp = QStringLiteral("(load\"") + dirOfProgram + QStringLiteral("\\\\parvel.vlx\")(c:casf) ");
+  const QString out = file("edited.dxf");
+  const BatchRun r = runBatch({"cad", grid, "--command", "c2d", "W -1,-1 3.5,3.5", "", lisp, "ALL", "", "0.5",
+                               "U", "(c:casf)", "-o", out});
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  const QStringList shown = lines(r.out);
+  EXPECT_TRUE(shown.contains("命令: c2d"));
+  EXPECT_TRUE(shown.contains("选择对象:"));
+  EXPECT_TRUE(shown.contains("空心圆->实心圆：已改动 9 个对象")) << r.out.toStdString();
+  EXPECT_TRUE(shown.contains("局部网点缩放：已改动 82 个对象")) << r.out.toStdString();
+  EXPECT_TRUE(shown.contains("已放弃：casf"));
+  EXPECT_EQ(shown.last(), "未知命令");  // LISP that is not the menu's line
+
+  const QJsonObject v = readWithEzdxf(out);
+  EXPECT_EQ(v["errors"].toInt(), 0);
+  int filled = 0;
+  for (const QJsonValue e : v["polylines"].toArray())
+    if (e["width"].toDouble() > 0 && e["closed"].toBool()) ++filled;
+  EXPECT_EQ(filled, 9);
+
+  const BatchRun bad = runBatch({"cad", file("none.dxf"), "--command", "c2d"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(runBatch({"cad", grid}).status, 2);
+}

@@ -149,10 +149,9 @@ TEST_F(AutomationTest, SendCommandRegeneratesEchoesAndAnswersUnknownCommands) {
 }
 
 TEST_F(AutomationTest, SendCommandHandsOtherCommandsToTheWindowWhole) {
-  host.commandHandler = [](Document&, const QString& cmd) { return cmd.startsWith("(load"); };
-  const QString lisp = "(load \"D:\\\\LGP tools\\\\parvel.vlx\")(c:aq) ";
-  doc->SendCommand(lisp);
-  EXPECT_EQ(host.commands, QStringList{lisp.trimmed()});
+  host.commandHandler = [](Document&, const QString& cmd) { return cmd.startsWith("LDGL"); };
+  doc->SendCommand("LDGL  x\r");
+  EXPECT_EQ(host.commands, QStringList{"LDGL  x"});
   EXPECT_FALSE(host.lines.contains("未知命令"));
 }
 

@@ -230,11 +230,13 @@ TEST_F(DxfTest, ReadsHandWrittenFilesWithCrLfPaddingAndMirroredEntities) {
   EXPECT_NEAR(d.arc(2).startAngle, M_PI / 2, 1e-12);
   EXPECT_NEAR(d.arc(2).endAngle, M_PI, 1e-12);
   // A bulge of 1 is a half circle swept counter-clockwise from (0,0) to
-  // (2,0): it runs below the chord.
+  // (2,0): it runs below the chord, and stays an arc.
   const QRectF b = d.entityBounds(3);
   EXPECT_NEAR(b.top(), -1, 1e-9);
   EXPECT_NEAR(b.bottom(), 0, 1e-9);
-  EXPECT_GT(d.polyline(3).vertices.size(), 20u);
+  EXPECT_EQ(d.polyline(3).vertices.size(), 4u);
+  EXPECT_EQ(std::vector<double>(d.polyline(3).bulges.begin(), d.polyline(3).bulges.end()),
+            (std::vector<double>{1, 0}));
 }
 
 TEST_F(DxfTest, FilesThatAreNotReadableDxfGiveAClearMessage) {

@@ -19,7 +19,8 @@ def describe(e):
                  start=e.dxf.start_param, end=e.dxf.end_param)
     elif t == "LWPOLYLINE":
         d.update(points=[[p[0], p[1]] for p in e.get_points("xy")], closed=e.closed,
-                 width=e.dxf.const_width, z=e.dxf.elevation)
+                 width=e.dxf.const_width, z=e.dxf.elevation,
+                 bulges=[p[4] for p in e.get_points("xyseb")])
     elif t == "LINE":
         s, f = e.dxf.start, e.dxf.end
         d.update(x1=s.x, y1=s.y, z1=s.z, x2=f.x, y2=f.y, z2=f.z)

@@ -20,7 +20,7 @@
 #include "command_line.h"
 #include "common/numbers.h"
 #include "drawing_view.h"
-#include "point_input.h"
+#include "cad/point_input.h"
 
 namespace parvel::cad {
 
@@ -32,6 +32,8 @@ const char* const kSaveQuestion = "图形已修改，是否保存？";
 // How often the window looks for drawing changes nobody announced (entities
 // added without Update): the title's "*" and the picture follow within this.
 constexpr int kPollMs = 250;
+// A click at the "选择对象:" prompt picks within this many pixels of it.
+constexpr double kPickPixels = 3;
 
 QString pointText(double x, double y) { return toFixed(x, 4) + QStringLiteral(", ") + toFixed(y, 4); }
 
@@ -62,6 +64,7 @@ CadWindow::CadWindow(QWidget* parent)
   connect(view_, &DrawingView::pointClicked, this, [this](QPointF p) {
     if (isWaitingForPoint()) answerPoint(CadPoint{p.x(), p.y(), 0}, pointText(p.x(), p.y()));
   });
+  connect(view_, &DrawingView::areaPicked, this, &CadWindow::areaPicked);
   connect(view_, &DrawingView::escapePressed, this, &CadWindow::cancelPoint);
   connect(view_, &DrawingView::textTyped, commandLine_, &CommandLine::insertTyped);
   connect(commandLine_, &CommandLine::submitted, this, &CadWindow::commandSubmitted);
@@ -96,6 +99,12 @@ void CadWindow::buildMenus() {
   file->addAction(QStringLiteral("另存为..."), this, &CadWindow::saveDrawingAs);
   file->addSeparator();
   file->addAction(QStringLiteral("关闭"), this, &QWidget::close);
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑"));
+  QAction* undoAction = edit->addAction(QStringLiteral("放弃"), this, &CadWindow::undo);
+  undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  QAction* redoAction = edit->addAction(QStringLiteral("重做"), this, &CadWindow::redo);
+  redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
 
   QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("视图"));
   QAction* extents = viewMenu->addAction(QStringLiteral("缩放到范围"), this, &CadWindow::zoomExtents);
@@ -145,6 +154,22 @@ void CadWindow::pollDrawing() {
 std::optional<CadPoint> CadWindow::getPoint(const QString& prompt) {
   // One prompt at a time; a second caller while one waits is refused.
   if (pointLoop_) return std::nullopt;
+  waitingForText_ = false;
+  pointResult_.reset();
+  waitForAnswer(prompt);
+  return pointResult_;
+}
+
+std::optional<QString> CadWindow::getText(const QString& prompt) {
+  if (pointLoop_) return std::nullopt;
+  waitingForText_ = true;
+  textResult_.reset();
+  waitForAnswer(prompt);
+  waitingForText_ = false;
+  return textResult_;
+}
+
+void CadWindow::waitForAnswer(const QString& prompt) {
   pointPrompt_ = prompt;
   commandLine_->appendLine(prompt);
   commandLine_->setPrompt(prompt);
@@ -155,7 +180,6 @@ std::optional<CadPoint> CadWindow::getPoint(const QString& prompt) {
 
   QEventLoop loop;
   pointLoop_ = &loop;
-  pointResult_.reset();
   loop.exec();
   pointLoop_ = nullptr;
 
@@ -165,21 +189,59 @@ std::optional<CadPoint> CadWindow::getPoint(const QString& prompt) {
     closeAfterPrompt_ = false;
     QTimer::singleShot(0, this, &QWidget::close);
   }
-  return pointResult_;
+}
+
+void CadWindow::answerText(const std::optional<QString>& text) {
+  if (!isWaitingForText()) return;
+  commandLine_->appendLine(text ? *text : QStringLiteral("*取消*"));
+  textResult_ = text;
+  pointLoop_->exit();
+}
+
+void CadWindow::areaPicked(QPointF from, QPointF to) {
+  if (!isWaitingForText()) return;
+  // A click picks what lies under a few pixels around it; a drag from left
+  // to right is a window, from right to left a crossing.
+  const auto pair = [](QPointF a, QPointF b) {
+    return QStringLiteral("%1,%2 %3,%4")
+        .arg(QString::number(a.x(), 'g', 17), QString::number(a.y(), 'g', 17), QString::number(b.x(), 'g', 17),
+             QString::number(b.y(), 'g', 17));
+  };
+  if (from == to) {
+    const double h = kPickPixels / std::max(view_->transform().scale, kMinViewScale);
+    answerText(QStringLiteral("C ") + pair(from - QPointF(h, h), from + QPointF(h, h)));
+    return;
+  }
+  answerText((to.x() >= from.x() ? QStringLiteral("W ") : QStringLiteral("C ")) + pair(from, to));
+}
+
+void CadWindow::undo() {
+  if (pointLoop_) return;  // a command is running
+  if (Document* doc = app_->ActiveDocument()) doc->Undo();
+}
+
+void CadWindow::redo() {
+  if (pointLoop_) return;
+  if (Document* doc = app_->ActiveDocument()) doc->Redo();
 }
 
 void CadWindow::answerPoint(const std::optional<CadPoint>& point, const QString& echo) {
-  if (!pointLoop_) return;
+  if (!isWaitingForPoint()) return;
   commandLine_->appendLine(echo);
   pointResult_ = point;
   pointLoop_->exit();
 }
 
 void CadWindow::cancelPoint() {
-  if (pointLoop_) answerPoint(std::nullopt, QStringLiteral("*取消*"));
+  if (isWaitingForPoint()) answerPoint(std::nullopt, QStringLiteral("*取消*"));
+  if (isWaitingForText()) answerText(std::nullopt);
 }
 
 void CadWindow::commandSubmitted(const QString& text) {
+  if (isWaitingForText()) {
+    answerText(text.trimmed());
+    return;
+  }
   if (isWaitingForPoint()) {
     if (text.trimmed().isEmpty()) return;
     if (auto point = parseTypedPoint(text)) {

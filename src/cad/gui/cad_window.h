@@ -32,7 +32,8 @@ class CadWindow : public QMainWindow, public CadHost {
   // Message boxes and file dialogs go through `ui` when set (tests, scripts);
   // otherwise the window shows real dialogs.
   void setInteraction(Interaction* ui) { ui_ = ui; }
-  bool isWaitingForPoint() const { return pointLoop_ != nullptr; }
+  bool isWaitingForPoint() const { return pointLoop_ != nullptr && !waitingForText_; }
+  bool isWaitingForText() const { return pointLoop_ != nullptr && waitingForText_; }
 
   // File menu.
   void newDrawing();
@@ -45,6 +46,7 @@ class CadWindow : public QMainWindow, public CadHost {
 
   // CadHost
   std::optional<CadPoint> getPoint(const QString& prompt) override;
+  std::optional<QString> getText(const QString& prompt) override;
   void commandLine(const QString& text) override;
   void regenerate() override;
   void zoomExtents() override;
@@ -75,6 +77,12 @@ class CadWindow : public QMainWindow, public CadHost {
   void commandSubmitted(const QString& text);
   void answerPoint(const std::optional<CadPoint>& point, const QString& echo);
   void cancelPoint();
+  void answerText(const std::optional<QString>& text);
+  void areaPicked(QPointF from, QPointF to);
+  // Runs a nested loop until the prompt is answered; the file menu waits.
+  void waitForAnswer(const QString& prompt);
+  void undo();
+  void redo();
   bool saveTo(Document& doc, const QString& path);
   std::optional<QString> askSavePath(const Document& doc);
   void setFileActionsEnabled(bool enabled);
@@ -90,6 +98,8 @@ class CadWindow : public QMainWindow, public CadHost {
 
   QEventLoop* pointLoop_ = nullptr;
   std::optional<CadPoint> pointResult_;
+  bool waitingForText_ = false;
+  std::optional<QString> textResult_;
   QString pointPrompt_;
   bool closeAfterPrompt_ = false;
 

@@ -16,6 +16,8 @@ namespace {
 constexpr double kNewDrawingWidth = 100;
 // One wheel notch zooms by this factor.
 constexpr double kWheelZoom = 1.25;
+// A left-button move this far (in pixels) is a drag, not a click.
+constexpr double kDragPixels = 4;
 }  // namespace
 
 DrawingView::DrawingView(QWidget* parent) : QWidget(parent) {
@@ -92,10 +94,6 @@ void DrawingView::renderIfStale() {
   const std::uint64_t revision = d ? d->revision() : 0;
   const bool sameContent = cacheValid_ && cacheDrawing_ == d && cacheRevision_ == revision;
   if (sameContent && cacheView_ == view_) return;
-  // While dragging, the picture is moved rather than rendered again.
-  if (sameContent && panning_ && cacheView_.scale == view_.scale && cacheView_.width == view_.width &&
-      cacheView_.height == view_.height)
-    return;
   QElapsedTimer timer;
   timer.start();
   // Rendered in device pixels, so a high-density screen gets sharp outlines.
@@ -105,7 +103,30 @@ void DrawingView::renderIfStale() {
   device.width = std::max(1, int(std::lround(width() * dpr)));
   device.height = std::max(1, int(std::lround(height() * dpr)));
   if (d) {
-    renderDrawing(*d, device, cache_);
+    // After a local edit only its area is painted again, on the same picture.
+    QRect region;
+    bool partial = false;
+    if (cacheValid_ && cacheDrawing_ == d && cacheView_ == view_ && cache_.size() == QSize(device.width, device.height)) {
+      if (const std::optional<QRectF> area = d->changedAreaSince(cacheRevision_)) {
+        const QPointF a = device.toScreen(area->left(), area->top()), b = device.toScreen(area->right(), area->bottom());
+        const QRectF pixels = QRectF(a, b).normalized().adjusted(-3, -3, 3, 3);
+        if (pixels.width() * pixels.height() < 0.25 * device.width * device.height) {
+          partial = true;
+          region = pixels.toAlignedRect();
+        }
+      }
+    }
+    // After a pan only the strips it uncovered are painted.
+    ViewTransform before = cacheView_;
+    before.scale *= dpr;
+    before.width = device.width;
+    before.height = device.height;
+    const bool moved = sameContent && cacheDrawing_ == d && cacheView_.scale == view_.scale &&
+                       cache_.size() == QSize(device.width, device.height);
+    if (partial) renderDrawingRegion(*d, device, cache_, region);
+    else if (moved) renderDrawingPanned(*d, before, device, cache_);
+    else renderDrawing(*d, device, cache_);
+    d->restartChangedArea();
   } else {
     cache_ = QImage(device.width, device.height, QImage::Format_RGB32);
     cache_.fill(RenderStyle{}.background);
@@ -126,6 +147,13 @@ void DrawingView::paintEvent(QPaintEvent*) {
                        (view_.centerY - cacheView_.centerY) * view_.scale);
   if (!offset.isNull()) p.fillRect(rect(), QColor(RenderStyle{}.background));
   p.drawImage(offset, cache_);
+  if (dragging_) {
+    // Left to right: a window (solid); right to left: crossing (dashed).
+    const bool window = dragTo_.x() >= pressAt_.x();
+    p.setPen(QPen(window ? QColor(0, 90, 200) : QColor(0, 150, 60), 1, window ? Qt::SolidLine : Qt::DashLine));
+    p.setBrush(window ? QColor(0, 90, 200, 40) : QColor(0, 150, 60, 40));
+    p.drawRect(QRectF(pressAt_, dragTo_).normalized());
+  }
 }
 
 void DrawingView::resizeEvent(QResizeEvent*) {
@@ -147,6 +175,9 @@ void DrawingView::mousePressEvent(QMouseEvent* event) {
   }
   if (event->button() == Qt::LeftButton) {
     setFocus(Qt::MouseFocusReason);
+    pressed_ = true;
+    dragging_ = false;
+    pressAt_ = dragTo_ = event->position();
     emit pointClicked(view_.toDrawing(event->position()));
     event->accept();
     return;
@@ -159,10 +190,25 @@ void DrawingView::mouseMoveEvent(QMouseEvent* event) {
     view_ = panned(panOrigin_, event->position() - panStart_);
     update();
   }
+  if (pressed_ && (event->buttons() & Qt::LeftButton)) {
+    dragTo_ = event->position();
+    if ((dragTo_ - pressAt_).manhattanLength() >= kDragPixels) dragging_ = true;
+    if (dragging_) update();
+  }
   emit cursorMoved(view_.toDrawing(event->position()));
 }
 
 void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && pressed_) {
+    pressed_ = false;
+    const QPointF from = view_.toDrawing(pressAt_);
+    const QPointF to = dragging_ ? view_.toDrawing(event->position()) : from;
+    if (dragging_) update();
+    dragging_ = false;
+    emit areaPicked(from, to);
+    event->accept();
+    return;
+  }
   if (event->button() == Qt::MiddleButton && panning_) {
     panning_ = false;
     setCursor(Qt::CrossCursor);

@@ -36,6 +36,9 @@ class DrawingView : public QWidget {
  signals:
   void cursorMoved(QPointF drawingPoint);
   void pointClicked(QPointF drawingPoint);
+  // The left button went up: `from` is where it went down. A drag of a few
+  // pixels or more is an area; otherwise from == to (a click).
+  void areaPicked(QPointF from, QPointF to);
   void escapePressed();
   // Printable keys typed while the view has focus, for the command line.
   void textTyped(QString text);
@@ -67,6 +70,9 @@ class DrawingView : public QWidget {
   qint64 lastRenderMs_ = 0;
 
   QTimer refreshTimer_;
+  bool pressed_ = false;   // left button down
+  bool dragging_ = false;  // and moved far enough to be an area
+  QPointF pressAt_, dragTo_;
   bool panning_ = false;
   QPointF panStart_;
   ViewTransform panOrigin_;

@@ -395,3 +395,54 @@ TEST(GuiCadLauncher, LaunchesOneWindow) {
   EXPECT_EQ(launchedCadWindow()->application(), first);
   ASSERT_NE(first->ActiveDocument(), nullptr);
 }
+
+TEST_F(GuiCadWindow, EditingCommandSelectsByDragAndUndoesWithCtrlZ) {
+  // Two circles side by side; a left-to-right drag around the left one
+  // selects it alone, a right-to-left drag touching both selects both.
+  doc().modelSpace()->AddCircle({0, 0, 0}, 10);
+  doc().modelSpace()->AddCircle({30, 0, 0}, 10);
+  window->zoomExtents();
+  QTest::qWait(20);
+  DrawingView* view = window->view();
+  const auto drag = [view](QPointF fromDrawing, QPointF toDrawing) {
+    const QPoint a = view->toScreen(fromDrawing).toPoint(), b = view->toScreen(toDrawing).toPoint();
+    QTest::mousePress(view, Qt::LeftButton, {}, a);
+    QMouseEvent move(QEvent::MouseMove, QPointF(b), view->mapToGlobal(QPointF(b)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, b);
+  };
+  whileWaiting([&] {
+    drag({-12, -12}, {12, 12});
+    QTimer::singleShot(0, [&] {
+      type(QString());  // Enter ends the selection
+      QTimer::singleShot(0, [&] { type(QStringLiteral("0.5")); });
+    });
+  });
+  doc().SendCommand("casf\r");
+  EXPECT_EQ(doc().drawing().circle(0).radius, 5);
+  EXPECT_EQ(doc().drawing().circle(1).radius, 10);
+  EXPECT_EQ(history().last(), QStringLiteral("局部网点缩放：已改动 1 个对象"));
+
+  whileWaiting([&] {
+    drag({25, 5}, {5, -5});  // crossing: touches both outlines
+    QTimer::singleShot(0, [&] { type(QString()); });
+  });
+  doc().SendCommand("c2d\r");
+  EXPECT_EQ(doc().drawing().type(0), EntityType::Polyline);
+  EXPECT_EQ(doc().drawing().type(1), EntityType::Polyline);
+
+  // Filled on screen: the middle of a dot is inked.
+  QTest::qWait(50);
+  window->regenerate();
+  const QImage shot = view->grab().toImage();
+  const QPointF centre = view->toScreen(QPointF(30, 0)) * shot.devicePixelRatio();
+  EXPECT_LT(qGray(shot.pixel(centre.toPoint())), 128);
+
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc().drawing().type(1), EntityType::Circle);
+  QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc().drawing().circle(0).radius, 10);
+  QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(doc().drawing().circle(0).radius, 5);
+}

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "cad/gui/point_input.h"
+#include "cad/point_input.h"
 
 using parvel::cad::CadPoint;
 using parvel::cad::parseTypedPoint;

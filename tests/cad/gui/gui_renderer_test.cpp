@@ -200,3 +200,69 @@ TEST(GuiRenderer, ReusedImageGivesTheSamePicture) {
   EXPECT_EQ(reused.devicePixelRatio(), 1);
   EXPECT_EQ(reused, fresh);
 }
+
+TEST(GuiRenderer, RepaintingTheChangedAreaGivesTheFullPicture) {
+  // Dots of every level of detail: sub-pixel, stamped rings, painted
+  // outlines, and filled dots; then a local edit of a few of them.
+  Drawing d;
+  for (int i = 0; i < 40; ++i)
+    for (int j = 0; j < 40; ++j) d.addCircle(i * 2.5, j * 2.5, 0, 0.05 + 0.03 * i);
+  const double bar[] = {10, 10, 14, 14};
+  d.addPolyline(bar, 0, false, 1);
+  const double half[] = {1, 1};
+  const double dot[] = {40, 40, 42, 40};
+  d.addPolyline(dot, half, 0, true, 2);
+  for (const double scale : {0.8, 3.0, 9.0}) {
+    const ViewTransform v = view(50, 50, scale, 240, 180);
+    QImage partial;
+    renderDrawing(d, v, partial);
+    d.restartChangedArea();
+    const std::uint64_t seen = d.revision();
+    d.beginStep("edit");
+    for (std::uint32_t id : {500u, 501u, 540u, 1600u, 1601u}) {
+      const QRectF b = d.entityBounds(id);
+      if (d.type(id) == EntityType::Circle) d.replaceWithCircle(id, b.center().x() + 0.4, b.center().y(), b.width() * 0.7);
+      else d.erase(id);
+    }
+    d.endStep();
+    const std::optional<QRectF> area = d.changedAreaSince(seen);
+    ASSERT_TRUE(area.has_value());
+    const QRect pixels = QRectF(v.toScreen(area->left(), area->top()), v.toScreen(area->right(), area->bottom()))
+                             .normalized()
+                             .adjusted(-3, -3, 3, 3)
+                             .toAlignedRect();
+    renderDrawingRegion(d, v, partial, pixels);
+    QImage whole;
+    renderDrawing(d, v, whole);
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x)
+        if (std::abs(qGray(whole.pixel(x, y)) - qGray(partial.pixel(x, y))) > 2) ++differing;
+    EXPECT_EQ(differing, 0) << scale;
+    d.undo();
+  }
+  EXPECT_EQ(d.changedAreaSince(0), std::nullopt);  // before the record began
+}
+
+TEST(GuiRenderer, MovedPictureWithItsNewStripsIsTheFullPicture) {
+  Drawing d;
+  for (int i = 0; i < 60; ++i)
+    // Off the pixel grid: a centre right on a pixel border may fall either
+    // side of it after a move, by rounding.
+    for (int j = 0; j < 60; ++j) d.addCircle(i * 1.7 + 0.0123, j * 1.3 + 0.0371, 0, 0.1 + 0.02 * ((i * 7 + j) % 13));
+  for (const QPointF step : {QPointF(40, 0), QPointF(-13, 27), QPointF(0, -90), QPointF(5.5, 0)}) {
+    ViewTransform v = view(50, 40, 3.0, 230, 170);
+    QImage moved;
+    renderDrawing(d, v, moved);
+    const ViewTransform from = v;
+    v = panned(v, step);
+    renderDrawingPanned(d, from, v, moved);
+    QImage whole;
+    renderDrawing(d, v, whole);
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x)
+        if (std::abs(qGray(whole.pixel(x, y)) - qGray(moved.pixel(x, y))) > 2) ++differing;
+    EXPECT_EQ(differing, 0) << step.x() << "," << step.y();
+  }
+}
