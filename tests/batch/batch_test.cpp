@@ -31,17 +31,7 @@ QJsonObject readWithEzdxf(const QString& path) {
 
 QStringList lines(const QString& text) { return text.split(u'\n', Qt::SkipEmptyParts); }
 
-class BatchTool : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "batch_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  }
-  QString file(const QString& name) const { return dir.filePath(name); }
-  QTemporaryDir dir;
-};
+class BatchTool : public parvel::testing::BatchTest {};
 
 TEST_F(BatchTool, LinearFieldIsWrittenAsADxfThatEzdxfReads) {
   const QString out = file("field.dxf");

@@ -26,17 +26,7 @@ QJsonObject readDxf(const QString& path) {
   return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
-class RandomDotBatch : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "batch_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  }
-  QString file(const QString& name) const { return dir.filePath(name); }
-  QTemporaryDir dir;
-};
+class RandomDotBatch : public parvel::testing::BatchTest {};
 
 TEST_F(RandomDotBatch, GridTestDrawsTheOutlineAndEightyOneDots) {
   const QString out = file("grid.dxf");

@@ -1,6 +1,8 @@
 #pragma once
 // Runs parvel-batch (PARVEL_BATCH names it) as a designer's script would.
+#include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -27,5 +29,18 @@ inline BatchRun runBatch(const QStringList& args, int timeoutMs = 120000) {
   r.lines = r.out.split(u'\n', Qt::SkipEmptyParts);
   return r;
 }
+
+// A test that runs parvel-batch, with a folder of its own for the files.
+class BatchTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "batch_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+  }
+  QString file(const QString& name) const { return dir.filePath(name); }
+  QTemporaryDir dir;
+};
 
 }  // namespace parvel::testing
