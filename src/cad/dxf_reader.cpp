@@ -136,11 +136,14 @@ Normal normalOf(const Groups& g, bool& ok) {
 // its included angle), so a rounded outline keeps its look.
 void appendBulge(std::vector<double>& out, double ax, double ay, double cx, double cy, double bulge) {
   const double theta = 4 * std::atan(bulge);
-  const double mx = (ax + cx) / 2, my = (ay + cy) / 2;
-  const double vx = cx - ax, vy = cy - ay;
-  const double k = 1 / (2 * std::tan(theta / 2));
-  const double ox = mx - vy * k, oy = my + vx * k;
+  // Halves first, so that far-apart vertices do not overflow.
+  const double mx = ax / 2 + cx / 2, my = ay / 2 + cy / 2;
+  const double hx = cx / 2 - ax / 2, hy = cy / 2 - ay / 2;
+  const double k = 1 / std::tan(theta / 2);
+  const double ox = mx - hy * k, oy = my + hx * k;
   const double r = std::hypot(ax - ox, ay - oy);
+  // An arc too flat for its centre to be a number stays its chord.
+  if (!std::isfinite(ox) || !std::isfinite(oy) || !std::isfinite(r)) return;
   const double start = std::atan2(ay - oy, ax - ox);
   const int steps = std::max(2, int(std::ceil(std::abs(theta) / (M_PI / 36))));
   for (int i = 1; i < steps; ++i) {

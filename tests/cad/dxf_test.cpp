@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
+#include <vector>
 
 #include "cad/drawing.h"
 #include "cad/dxf_reader.h"
@@ -286,4 +287,26 @@ TEST_F(DxfTest, SaveReplacesTheFileWholeAndReportsFailure) {
   QString error;
   EXPECT_FALSE(saveDxf(d, path("no-such-folder/plate.dxf"), &error));
   EXPECT_TRUE(error.contains("plate.dxf"));
+}
+
+TEST_F(DxfTest, ExtremeFiniteCoordinatesAreReadAndFound) {
+  const QByteArray text =
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nCIRCLE\n10\n0\n20\n0\n40\n1e308\n"
+      "0\nCIRCLE\n10\n-1e308\n20\n0\n40\n1\n"
+      "0\nCIRCLE\n10\n1e308\n20\n0\n40\n1\n"
+      "0\nLINE\n10\n-1e308\n20\n-1e308\n11\n1e308\n21\n1e308\n"
+      "0\nARC\n10\n1e308\n20\n1e308\n40\n1e307\n50\n0\n51\n270\n"
+      "0\nLWPOLYLINE\n90\n2\n10\n-1e308\n20\n0\n42\n1\n10\n1e308\n20\n0\n"
+      "0\nENDSEC\n0\nEOF\n";
+  ASSERT_TRUE(writeBytes(path("far.dxf"), text));
+  Drawing d;
+  QString error;
+  ASSERT_TRUE(loadDxf(path("far.dxf"), d, &error, nullptr)) << error.toStdString();
+  ASSERT_EQ(d.count(), 6u);
+  std::vector<std::uint32_t> all, nearOrigin;
+  d.query(QRectF(-1e308, -1e308, HUGE_VAL, HUGE_VAL), [&](std::uint32_t id) { all.push_back(id); });
+  EXPECT_EQ(all.size(), 6u);
+  d.query(QRectF(-1, -1, 2, 2), [&](std::uint32_t id) { nearOrigin.push_back(id); });
+  EXPECT_EQ(nearOrigin, (std::vector<std::uint32_t>{0, 3, 5}));
 }
