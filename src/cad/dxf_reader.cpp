@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <new>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -133,8 +135,10 @@ Normal normalOf(const Groups& g, bool& ok) {
 }
 
 // Points along a polyline segment with a bulge (the tangent of a quarter of
-// its included angle), so a rounded outline keeps its look.
-void appendBulge(std::vector<double>& out, double ax, double ay, double cx, double cy, double bulge) {
+// its included angle), so a rounded outline keeps its look; at most
+// maxPoints of them.
+void appendBulge(std::vector<double>& out, double ax, double ay, double cx, double cy, double bulge,
+                 std::size_t maxPoints) {
   const double theta = 4 * std::atan(bulge);
   // Halves first, so that far-apart vertices do not overflow.
   const double mx = ax / 2 + cx / 2, my = ay / 2 + cy / 2;
@@ -145,7 +149,7 @@ void appendBulge(std::vector<double>& out, double ax, double ay, double cx, doub
   // An arc too flat for its centre to be a number stays its chord.
   if (!std::isfinite(ox) || !std::isfinite(oy) || !std::isfinite(r)) return;
   const double start = std::atan2(ay - oy, ax - ox);
-  const int steps = std::max(2, int(std::ceil(std::abs(theta) / (M_PI / 36))));
+  const int steps = std::min(std::max(2, int(std::ceil(std::abs(theta) / (M_PI / 36)))), int(maxPoints) + 1);
   for (int i = 1; i < steps; ++i) {
     const double a = start + theta * i / steps;
     out.push_back(ox + r * std::cos(a));
@@ -159,7 +163,9 @@ struct PolyVertex {
 
 class Reader {
  public:
-  explicit Reader(Drawing& d) : d_(d) {}
+  // The points added along bulges are held to a share of the file's size,
+  // so a file of many huge bulges costs memory in proportion to its bytes.
+  Reader(Drawing& d, std::size_t fileBytes) : d_(d), bulgeBudget_(std::max<std::size_t>(1 << 16, fileBytes / 4)) {}
 
   int skipped = 0;
   QString problem;  // set when the file is not a readable DXF
@@ -415,13 +421,16 @@ class Reader {
       xy.push_back(v[i].y);
       if (i < segments && v[i].bulge != 0) {
         const PolyVertex& next = v[(i + 1) % v.size()];
-        appendBulge(xy, v[i].x, v[i].y, next.x, next.y, v[i].bulge);
+        const std::size_t before = xy.size();
+        appendBulge(xy, v[i].x, v[i].y, next.x, next.y, v[i].bulge, std::max<std::size_t>(1, bulgeBudget_));
+        bulgeBudget_ -= std::min(bulgeBudget_, (xy.size() - before) / 2);
       }
     }
     d_.addPolyline(xy, z, closed, std::max(0.0, width));
   }
 
   Drawing& d_;
+  std::size_t bulgeBudget_;  // points still to spend on bulges
   bool inPolyline_ = false;
   bool skippingPolyline_ = false;
   bool polyClosed_ = false;
@@ -462,9 +471,13 @@ bool loadDxf(const QString& path, Drawing& drawing, QString* error, int* skipped
     return fail(QStringLiteral("文件“%1”是二进制 DXF，只能打开文本格式的 DXF 图形文件").arg(shown));
 
   Pairs pairs(data, std::size_t(copy.isEmpty() ? size : copy.size()));
-  Reader reader(drawing);
-  if (!reader.run(pairs))
-    return fail(QStringLiteral("文件“%1”不是可读的 DXF 图形文件（%2）").arg(shown, reader.problem));
+  Reader reader(drawing, std::size_t(size));
+  try {
+    if (!reader.run(pairs))
+      return fail(QStringLiteral("文件“%1”不是可读的 DXF 图形文件（%2）").arg(shown, reader.problem));
+  } catch (const std::bad_alloc&) {
+    return fail(QStringLiteral("文件“%1”的图形太大，内存不足，未能读入").arg(shown));
+  }
   if (skipped) *skipped = reader.skipped;
   return true;
 }

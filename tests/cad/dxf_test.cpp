@@ -289,6 +289,23 @@ TEST_F(DxfTest, SaveReplacesTheFileWholeAndReportsFailure) {
   EXPECT_TRUE(error.contains("plate.dxf"));
 }
 
+TEST_F(DxfTest, HugeBulgesCostMemoryInProportionToTheFile) {
+  // Every segment bulges into a near-full circle; flattened at full detail
+  // this would be 72 points a vertex.
+  const int vertices = 20000;
+  QByteArray text = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n20000\n70\n0\n";
+  for (int i = 0; i < vertices; ++i) text += "10\n" + QByteArray::number(i) + "\n20\n0\n42\n1e9\n";
+  text += "0\nENDSEC\n0\nEOF\n";
+  ASSERT_TRUE(writeBytes(path("bulges.dxf"), text));
+  Drawing d;
+  QString error;
+  ASSERT_TRUE(loadDxf(path("bulges.dxf"), d, &error, nullptr)) << error.toStdString();
+  ASSERT_EQ(d.count(), 1u);
+  const std::size_t points = d.polyline(0).vertices.size() / 2;
+  EXPECT_GE(points, std::size_t(vertices));
+  EXPECT_LE(points, std::size_t(text.size()) / 2);
+}
+
 TEST_F(DxfTest, ExtremeFiniteCoordinatesAreReadAndFound) {
   const QByteArray text =
       "0\nSECTION\n2\nENTITIES\n"
