@@ -4,12 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <vector>
 
 #include "cad/drawing.h"
@@ -287,6 +291,40 @@ TEST_F(DxfTest, SaveReplacesTheFileWholeAndReportsFailure) {
   QString error;
   EXPECT_FALSE(saveDxf(d, path("no-such-folder/plate.dxf"), &error));
   EXPECT_TRUE(error.contains("plate.dxf"));
+}
+
+TEST_F(DxfTest, SaveLeavesPipesAndDevicesAlone) {
+  Drawing d;
+  d.addCircle(1, 2, 0, 0.5);
+  std::vector<QString> targets;
+  const QString fifo = path("pipe.dxf");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  targets.push_back(fifo);
+  // A copy of /dev/null's node, so a failure here harms nothing outside.
+  const QString node = path("null.dxf");
+  if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0) targets.push_back(node);
+  for (const QString& target : targets) {
+    QString error;
+    EXPECT_FALSE(saveDxf(d, target, &error)) << target.toStdString();
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(target))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo(target).isFile()) << target.toStdString();
+    EXPECT_TRUE(QFileInfo(target).exists()) << target.toStdString();
+  }
+}
+
+TEST_F(DxfTest, SaveOnAFullDiskSaysSo) {
+  // A tiny file system of its own; needs the right to mount one.
+  const QString small = path("small");
+  ASSERT_TRUE(QDir().mkpath(small));
+  if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "cannot mount a small file system here";
+  Drawing d;
+  for (int i = 0; i < 2000; ++i) d.addCircle(i, i, 0, 0.5);
+  QString error;
+  const bool saved = saveDxf(d, small + "/plate.dxf", &error);
+  ::umount(QFile::encodeName(small).constData());
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(error.contains(QStringLiteral("磁盘已满"))) << error.toStdString();
 }
 
 TEST_F(DxfTest, HugeBulgesCostMemoryInProportionToTheFile) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <sys/stat.h>
 
 #include "cad/drawing.h"
 #include "cad/dxf_writer.h"
@@ -392,6 +394,18 @@ TEST_F(GuiCadWindow, FailedSaveSaysSoAndKeepsTheDrawingModified) {
   ui.saveAnswers = {dir.filePath(QStringLiteral("missing/folder/plate.dxf"))};
   EXPECT_FALSE(window->close());
   EXPECT_EQ(doc().drawing().count(), 1u);
+}
+
+TEST_F(GuiCadWindow, SavingOverAPipeIsRefused) {
+  doc().modelSpace()->AddCircle({1, 2, 0}, 3);
+  const QString pipe = dir.filePath(QStringLiteral("pipe.dxf"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  ui.saveAnswers = {pipe};
+  EXPECT_FALSE(window->saveDrawing());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("pipe.dxf")));
+  EXPECT_TRUE(doc().isModified());
+  EXPECT_FALSE(QFileInfo(pipe).isFile());
 }
 
 TEST_F(GuiCadWindow, FileMenuWaitsWhileAPointIsAsked) {
