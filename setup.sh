@@ -4,6 +4,8 @@
 #   ./setup.sh test       build and run every test (headless)
 #   ./setup.sh sanitize   build in build-asan with AddressSanitizer and
 #                         UndefinedBehaviorSanitizer and run every test there
+#   ./setup.sh fuzz [S]   build the fuzz targets with clang in build-fuzz and
+#                         run each for S seconds (default 60)
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-run}
@@ -14,6 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-ezdxf sqlite3 poppler-utils
   fonts-wqy-microhei
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -47,5 +50,6 @@ case "$mode" in
     cmake --build build-asan -j"$(nproc)"
     QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
     ;;
-  *)    echo "usage: $0 run|test|sanitize" >&2; exit 2 ;;
+  fuzz) fuzz/run.sh "${2:-60}" ;;
+  *)    echo "usage: $0 run|test|sanitize|fuzz [SECONDS]" >&2; exit 2 ;;
 esac
