@@ -10,8 +10,9 @@
 namespace parvel::fuzz {
 
 inline QString inputFile(const char* suffix, const std::uint8_t* data, std::size_t size) {
-  static const QString path =
-      QDir::tempPath() + QStringLiteral("/parvel-fuzz-%1%2").arg(::getpid()).arg(QString::fromLatin1(suffix));
+  // In memory where there is such a folder: the file is rewritten every run.
+  static const QString folder = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+  static const QString path = folder + QStringLiteral("/parvel-fuzz-%1%2").arg(::getpid()).arg(QString::fromLatin1(suffix));
   if (std::FILE* f = std::fopen(path.toLocal8Bit().constData(), "wb")) {
     if (size > 0) std::fwrite(data, 1, size, f);
     std::fclose(f);
