@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <new>
 
 #include "csv_codec.h"
@@ -70,8 +71,11 @@ bool writeGridCsvFile(const CsvGrid& grid, const QString& path, QString* error) 
     return false;
   }
   const QByteArray bytes = encodeCsvText(gridCsvText(grid));
+  errno = 0;
   if (file.write(bytes) != bytes.size() || !file.commit()) {
-    if (error) *error = file.errorString();
+    // Qt reports a full disk as an unknown error on some paths.
+    const bool full = errno == ENOSPC || errno == EDQUOT || file.error() == QFileDevice::ResourceError;
+    if (error) *error = full ? QStringLiteral("磁盘已满") : file.errorString();
     file.cancelWriting();
     return false;
   }

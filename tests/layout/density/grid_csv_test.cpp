@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include "common/scripted_interaction.h"
@@ -248,4 +250,21 @@ TEST_F(GridCsv, ExportLeavesAPipeInTheFilesPlaceAlone) {
   EXPECT_FALSE(QFileInfo(pipe).isFile());
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_TRUE(ui.messages[0].text.contains(pipe));
+}
+
+TEST_F(GridCsv, ExportOnAFullDiskSaysSo) {
+  // A tiny file system of its own; needs the right to mount one.
+  const QString small = path("small");
+  ASSERT_TRUE(QDir().mkpath(small));
+  if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "cannot mount a small file system here";
+  GridModel grid;
+  QStringList rows;
+  for (int r = 0; r < 3000; ++r) rows << QStringLiteral("%1;0.5;0.25").arg(r);
+  fillRows(grid, rows);
+  QString error;
+  const bool written = writeGridCsvFile(grid, small + "/t.CSV", &error);
+  ::umount(QFile::encodeName(small).constData());
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, QStringLiteral("磁盘已满"));
 }
