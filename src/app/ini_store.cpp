@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace parvel {
 
@@ -60,6 +64,52 @@ qsizetype findSection(const std::vector<Line>& lines, const QByteArray& section)
   return -1;
 }
 
+// A settings file holds a few short lines; anything of megabytes is not one.
+constexpr qint64 kMaxSettingsBytes = 1 << 20;
+const char* const kTooLarge = "大于 1 MB，不像是设置文件";
+
+void sayNotSettings(const QString& path, const char* why) {
+  const QByteArray line = QStringLiteral("设置文件“%1”%2，按没有设置文件处理").arg(path, QString::fromUtf8(why)).toLocal8Bit();
+  std::fprintf(stderr, "%s\n", line.constData());
+  std::fflush(stderr);
+}
+
+// Why the file at `path` is no settings file (null when it is one or is
+// missing). A pipe, a device or a huge file in its place would hang the
+// start or exhaust the memory.
+const char* notSettingsFile(const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return "不是普通文件";
+  if (st.st_size > kMaxSettingsBytes) return kTooLarge;
+  return nullptr;
+}
+
+// The whole file when it is a regular file of sane size; false otherwise,
+// saying so on stderr when something other than a settings file is there.
+bool readSettingsFile(const QString& path, QByteArray& data) {
+  // Not blocking, so that a pipe in the file's place cannot hang the open.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const char* why = ::fstat(fd, &st) == 0 ? notSettingsFile(st) : "无法读取";
+  if (why) {
+    ::close(fd);
+    sayNotSettings(path, why);
+    return false;
+  }
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
+  }
+  data = file.read(kMaxSettingsBytes + 1);  // it may have grown since
+  if (data.size() > kMaxSettingsBytes) {
+    sayNotSettings(path, kTooLarge);
+    data.clear();
+    return false;
+  }
+  return true;
+}
+
 bool breaksLines(const QString& text) {
   return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
@@ -69,10 +119,9 @@ bool breaksLines(const QString& text) {
 QString ReadIniValue(QString& path, const QString& section, const QString& key,
                      const QString& defaultValue) {
   applyPathRule(path);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const std::vector<Line> lines = splitLines(file.readAll());
-  file.close();
+  QByteArray data;
+  if (!readSettingsFile(path, data)) return {};
+  const std::vector<Line> lines = splitLines(data);
 
   const QByteArray sectionBytes = section.toLocal8Bit();
   const QByteArray keyBytes = key.toLocal8Bit();
@@ -99,6 +148,14 @@ bool WriteIniValue(QString& path, const QString& section, const QString& key,
     return false;
   applyPathRule(path);
 
+  // Something other than a settings file in its place is left alone.
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+    if (const char* why = notSettingsFile(st)) {
+      sayNotSettings(path, why);
+      return false;
+    }
+  }
   // Opening for reading and writing creates a missing file and refuses a
   // read-only one, without truncating anything.
   QFile file(path);

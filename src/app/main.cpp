@@ -13,6 +13,7 @@
 #include "cad/gui/cad_window.h"
 #include "console_interaction.h"
 #include "gui/dialog_interaction.h"
+#include "gui/guarded_application.h"
 #include "gui/qt_translations.h"
 #include "main_window.h"
 #include "process_state.h"
@@ -22,7 +23,7 @@
 using namespace parvel;
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  GuardedApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Parvel"));
   QApplication::setWindowIcon(parvelIcon());
   installQtTranslations(app);
@@ -74,6 +75,9 @@ int main(int argc, char** argv) {
           [cadWindow](const QString& line) { cadWindow->commandLine(line); });
     });
   if (auto* dialogs = dynamic_cast<DialogInteraction*>(ui.get())) dialogs->setParent(&window);
+  app.setOutOfMemoryReporter([&ui] {
+    ui->message({outOfMemoryText(), QStringLiteral("Parvel"), MessageIcon::Error, MessageButtons::Ok, false});
+  });
   window.show();
   window.activateWindow();
   return app.exec();

@@ -114,6 +114,13 @@ int MainWindow::screenRight() const {
   return available.x() + available.width();
 }
 
+int MainWindow::screenBottom() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return 768;
+  const QRect available = screen->availableGeometry();
+  return available.y() + available.height();
+}
+
 void MainWindow::applySavedGeometry() {
   QString& path = state_.configPath;
   const QRect saved = geometryFromTexts(
@@ -121,7 +128,7 @@ void MainWindow::applySavedGeometry() {
       ReadIniValue(path, kSystemSection, QStringLiteral("top"), QStringLiteral("93")),
       ReadIniValue(path, kSystemSection, QStringLiteral("width"), QStringLiteral("55")),
       ReadIniValue(path, kSystemSection, QStringLiteral("height"), QStringLiteral("130")),
-      screenRight());
+      screenRight(), screenBottom());
   applyingSizeRule_ = true;
   move(saved.topLeft());
   resize(saved.size());
@@ -130,7 +137,7 @@ void MainWindow::applySavedGeometry() {
 
 void MainWindow::enforceSizeRule() {
   const QRect now(pos(), size());
-  const QRect ruled = applySizeRule(now, screenRight());
+  const QRect ruled = applySizeRule(now, screenRight(), screenBottom());
   if (ruled == now) return;
   applyingSizeRule_ = true;
   move(ruled.topLeft());

@@ -78,6 +78,7 @@ class MainWindow : public QWidget {
   void applySavedGeometry();
   void enforceSizeRule();
   int screenRight() const;
+  int screenBottom() const;
   void ensureTrayIcon();
   void newDrawing();
   void openDrawing();

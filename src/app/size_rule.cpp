@@ -17,22 +17,26 @@ int toPixels(double value) {
 }
 }  // namespace
 
-QRect applySizeRule(const QRect& geometry, int screenRight) {
+QRect applySizeRule(const QRect& geometry, int screenRight, int screenBottom) {
   int left = geometry.x();
   int top = geometry.y();
-  int width = std::max(geometry.width(), kMinimumWidth);
-  int height = std::max(geometry.height(), kMinimumHeight);
+  // No larger than the screen, so that keeping the right edge on it cannot
+  // push the left edge off.
+  int width = std::clamp(geometry.width(), kMinimumWidth, std::max(kMinimumWidth, screenRight));
+  int height = std::clamp(geometry.height(), kMinimumHeight,
+                          std::max(kMinimumHeight, screenBottom - kMinimumTop));
   if (top < kMinimumTop) top = kMinimumTop;
   if (left < 0) left = 0;
-  if (isAbove(left, double(screenRight) - width)) left = screenRight - width;
+  if (isAbove(left, double(screenRight) - width)) left = std::max(0, screenRight - width);
+  if (double(top) + height > double(screenBottom)) top = std::max(kMinimumTop, screenBottom - height);
   return {left, top, width, height};
 }
 
 QRect geometryFromTexts(const QString& left, const QString& top, const QString& width,
-                        const QString& height, int screenRight) {
+                        const QString& height, int screenRight, int screenBottom) {
   return applySizeRule(QRect(toPixels(numberOf(left)), toPixels(numberOf(top)),
                              toPixels(numberOf(width)), toPixels(numberOf(height))),
-                       screenRight);
+                       screenRight, screenBottom);
 }
 
 }  // namespace parvel

@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <new>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -138,6 +140,8 @@ struct PolyVertex {
 
 class Reader {
  public:
+  // Bulges are kept as arcs (a vertex's number each), so a file of many
+  // huge bulges costs memory in proportion to its bytes.
   explicit Reader(Drawing& d) : d_(d) {}
 
   int skipped = 0;
@@ -441,8 +445,12 @@ bool loadDxf(const QString& path, Drawing& drawing, QString* error, int* skipped
 
   Pairs pairs(data, std::size_t(copy.isEmpty() ? size : copy.size()));
   Reader reader(drawing);
-  if (!reader.run(pairs))
-    return fail(QStringLiteral("文件“%1”不是可读的 DXF 图形文件（%2）").arg(shown, reader.problem));
+  try {
+    if (!reader.run(pairs))
+      return fail(QStringLiteral("文件“%1”不是可读的 DXF 图形文件（%2）").arg(shown, reader.problem));
+  } catch (const std::bad_alloc&) {
+    return fail(QStringLiteral("文件“%1”的图形太大，内存不足，未能读入").arg(shown));
+  }
   if (skipped) *skipped = reader.skipped;
   return true;
 }

@@ -1,7 +1,9 @@
 #include "dxf_writer.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -585,22 +587,44 @@ std::string dxfText(const Drawing& drawing) {
   return text;
 }
 
+namespace {
+
+// Qt reports a full disk as an unknown error on some paths; the errno of the
+// failed call says what happened.
+QString writeFailure(const QFileDevice& file, int errorNumber) {
+  if (errorNumber == ENOSPC || errorNumber == EDQUOT || file.error() == QFileDevice::ResourceError)
+    return QStringLiteral("磁盘已满");
+  return file.errorString();
+}
+
+}  // namespace
+
 bool saveDxf(const Drawing& drawing, const QString& path, QString* error) {
   auto fail = [&](const QString& reason) {
     if (error) *error = QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
     return false;
   };
+  // The save renames a new file over the target: a pipe or a device there
+  // would be replaced, not written to.
+  const QFileInfo target(path);
+  if (target.exists() && !target.isFile())
+    return fail(QStringLiteral("“%1”不是普通文件").arg(QDir::toNativeSeparators(path)));
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+  int lastErrno = 0;
   const bool written = writeDxf(drawing, [&](const char* p, std::size_t n) {
-    return file.write(p, qint64(n)) == qint64(n);
+    errno = 0;
+    if (file.write(p, qint64(n)) == qint64(n)) return true;
+    lastErrno = errno;
+    return false;
   });
   if (!written) {
-    const QString reason = file.errorString();
+    const QString reason = writeFailure(file, lastErrno);
     file.cancelWriting();
     return fail(reason);
   }
-  if (!file.commit()) return fail(file.errorString());
+  errno = 0;
+  if (!file.commit()) return fail(writeFailure(file, errno));
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace parvel::cad {
 
@@ -22,20 +23,23 @@ struct SpatialIndex::Run {
 
   std::uint32_t size() const { return end - begin; }
 
+  // Halves first: the sum or difference of two extreme coordinates would
+  // overflow where their halves do not.
+  static double middle(double a, double b) { return a / 2 + b / 2; }
+  static double half(double a, double b) { return b / 2 - a / 2; }
+
+  // A NaN (never expected) lands in the first cell rather than outside the grid.
   int cellX(double x) const {
     const double c = std::floor((x - x0) * invW);
-    return c < 0 ? 0 : c >= nx ? nx - 1 : int(c);
+    return !(c >= 0) ? 0 : c >= nx ? nx - 1 : int(c);
   }
   int cellY(double y) const {
     const double c = std::floor((y - y0) * invH);
-    return c < 0 ? 0 : c >= ny ? ny - 1 : int(c);
+    return !(c >= 0) ? 0 : c >= ny ? ny - 1 : int(c);
   }
-  bool fits(const Box& b) const {
-    const double hx = (b.x1 - b.x0) / 2, hy = (b.y1 - b.y0) / 2;
-    return hx <= cellW && hy <= cellH;
-  }
+  bool fits(const Box& b) const { return half(b.x0, b.x1) <= cellW && half(b.y0, b.y1) <= cellH; }
   std::size_t cellOf(const Box& b) const {
-    return std::size_t(cellY((b.y0 + b.y1) / 2)) * std::size_t(nx) + std::size_t(cellX((b.x0 + b.x1) / 2));
+    return std::size_t(cellY(middle(b.y0, b.y1))) * std::size_t(nx) + std::size_t(cellX(middle(b.x0, b.x1)));
   }
 
   void build(const EntityStore& store);
@@ -69,11 +73,14 @@ void SpatialIndex::Run::build(const EntityStore& store) {
   hys.reserve(samples);
   for (std::uint32_t s = 0; s < samples; ++s) {
     const Box b = store.bounds(begin + std::uint32_t(s * stride));
-    if (!(b.x0 <= b.x1 && b.y0 <= b.y1)) continue;
-    xs.push_back((b.x0 + b.x1) / 2);
-    ys.push_back((b.y0 + b.y1) / 2);
-    hxs.push_back((b.x1 - b.x0) / 2);
-    hys.push_back((b.y1 - b.y0) / 2);
+    // Empty or unbounded outlines go to the loose list and say nothing of the grid.
+    if (!(b.x0 <= b.x1 && b.y0 <= b.y1) || !std::isfinite(b.x0) || !std::isfinite(b.x1) ||
+        !std::isfinite(b.y0) || !std::isfinite(b.y1))
+      continue;
+    xs.push_back(middle(b.x0, b.x1));
+    ys.push_back(middle(b.y0, b.y1));
+    hxs.push_back(half(b.x0, b.x1));
+    hys.push_back(half(b.y0, b.y1));
   }
   double lx = 0, hx = 1, ly = 0, hy = 1, sizeX = 0, sizeY = 0;
   if (!xs.empty()) {
@@ -85,7 +92,10 @@ void SpatialIndex::Run::build(const EntityStore& store) {
     sizeX = quantile(hxs, 0.95);
     sizeY = quantile(hys, 0.95);
   }
-  double w = hx - lx, h = hy - ly;
+  // Capped so that a cell width and its inverse stay finite and non-zero
+  // for any finite extent.
+  const double most = std::numeric_limits<double>::max();
+  double w = std::min(hx - lx, most), h = std::min(hy - ly, most);
   const double scale = std::max({std::abs(lx), std::abs(hx), std::abs(ly), std::abs(hy), 1.0});
   const double tiny = scale * 1e-9;
   if (!(w > tiny)) w = tiny;
@@ -94,7 +104,7 @@ void SpatialIndex::Run::build(const EntityStore& store) {
   // About three entities per cell; a strip of dots gets one row (or column)
   // of cells rather than cells thinner than the strip.
   const double target = std::max(1.0, double(n) / 3);
-  double cw = std::sqrt(w * h / target), ch = cw;
+  double cw = std::sqrt(w) * std::sqrt(h / target), ch = cw;
   if (cw > h) {
     ch = h;
     cw = w / target;
@@ -132,8 +142,8 @@ void SpatialIndex::Run::build(const EntityStore& store) {
     if (b.isEmpty()) continue;  // erased: found by no query until it comes back
     if (fits(b)) {
       ++cellStart[cellOf(b) + 1];
-      padX = std::max(padX, (b.x1 - b.x0) / 2);
-      padY = std::max(padY, (b.y1 - b.y0) / 2);
+      padX = std::max(padX, half(b.x0, b.x1));
+      padY = std::max(padY, half(b.y0, b.y1));
       ++placed;
     } else {
       loose.push_back(id);

@@ -162,8 +162,10 @@ class FormBinding : public QObject {
 };
 
 FormBinding* findBinding(FormModel& model, QWidget* root) {
-  for (FormBinding* b : root->findChildren<FormBinding*>(QString(), Qt::FindDirectChildrenOnly))
-    if (b->model() == &model) return b;
+  // FormBinding has no meta-object of its own, so findChildren<FormBinding*>
+  // would hand back every child (layouts, group boxes) as one.
+  for (QObject* child : root->children())
+    if (auto* b = dynamic_cast<FormBinding*>(child); b && b->model() == &model) return b;
   return nullptr;
 }
 

@@ -6,7 +6,7 @@
 namespace parvel {
 
 GridWidgetBinding::GridWidgetBinding(GridModel& model, QTableWidget* table)
-    : QObject(table), model_(&model), table_(table) {
+    : QObject(table), model_(&model), table_(table), viewport_(table->viewport()) {
   table_->horizontalHeader()->hide();
   table_->verticalHeader()->hide();
   // Rows as high as their text, not the style's roomy default: a zone table
@@ -35,13 +35,20 @@ GridWidgetBinding::GridWidgetBinding(GridModel& model, QTableWidget* table)
   syncAll();
 }
 
-GridWidgetBinding::~GridWidgetBinding() { release(); }
+// The table may be half destroyed here (the binding is its child): only the
+// model is let go; the connections end with this object.
+GridWidgetBinding::~GridWidgetBinding() { releaseModel(); }
 
-void GridWidgetBinding::release() {
+void GridWidgetBinding::releaseModel() {
   if (!model_) return;
   model_->onCellChanged = nullptr;
   model_->onLayoutChanged = nullptr;
   model_ = nullptr;
+}
+
+void GridWidgetBinding::release() {
+  if (!model_) return;
+  releaseModel();
   disconnect(table_, nullptr, this, nullptr);
 }
 
@@ -78,7 +85,9 @@ void GridWidgetBinding::syncCell(int row, int column) {
 }
 
 bool GridWidgetBinding::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == table_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+  // Compared, never reached through the table: events still come while the
+  // table is being destroyed.
+  if (watched == viewport_ && event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::RightButton) emit rightButtonReleased(mouse->globalPosition().toPoint());
   }

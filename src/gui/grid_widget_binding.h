@@ -32,9 +32,11 @@ class GridWidgetBinding : public QObject {
  private:
   void syncAll();
   void syncCell(int row, int column);
+  void releaseModel();
 
   GridModel* model_;
   QTableWidget* table_;
+  const QObject* viewport_;  // only compared
   bool syncing_ = false;
 };
 

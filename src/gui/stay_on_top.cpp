@@ -6,9 +6,10 @@ namespace parvel {
 
 namespace {
 // Gives protected overrideWindowFlags a caller: it changes the widget's
-// record of its flags without recreating the native window.
+// record of its flags without recreating the native window. Taken as a
+// pointer to QWidget's own member, so no widget is cast to a type it is not.
 struct FlagsAccess : QWidget {
-  using QWidget::overrideWindowFlags;
+  static constexpr auto overrideFlags = &FlagsAccess::overrideWindowFlags;
 };
 }  // namespace
 
@@ -17,7 +18,7 @@ void setStayOnTop(QWidget* window, bool onTop) {
   if (flags.testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
   flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
   if (QWindow* native = window->windowHandle()) {
-    static_cast<FlagsAccess*>(window)->overrideWindowFlags(flags);
+    (window->*FlagsAccess::overrideFlags)(flags);
     native->setFlags(flags);
   } else {
     window->setWindowFlags(flags);

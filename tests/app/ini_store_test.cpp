@@ -2,8 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace parvel;
 
@@ -165,4 +170,51 @@ TEST_F(IniFile, APathWithoutDirectoryLivesInTheConfigurationDirectory) {
     qunsetenv("XDG_CONFIG_HOME");
   else
     qputenv("XDG_CONFIG_HOME", saved);
+}
+
+// What the routine wrote to stderr while it ran.
+template <typename F>
+QByteArray stderrOf(const QString& file, F&& run) {
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(fd, 2);
+  ::close(fd);
+  run();
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(IniFile, SomethingOtherThanASettingsFileReadsAsMissingAndIsLeftAlone) {
+  const QString fifo = dir.filePath("fifo.ini");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString zero = dir.filePath("zero.ini");
+  ASSERT_TRUE(QFile::link("/dev/zero", zero));
+  const QString huge = dir.filePath("huge.ini");
+  {
+    QFile f(huge);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray block = "[system]\r\nleft=5\r\n";
+    block += QByteArray(64 * 1024 - block.size(), 'x');
+    for (int i = 0; i < 32; ++i) f.write(block);  // 2 MB
+  }
+  for (const QString& file : {fifo, zero, huge}) {
+    SCOPED_TRACE(file.toStdString());
+    QString p = file;
+    QString read = "unset";
+    bool written = true;
+    const QByteArray said = stderrOf(dir.filePath("stderr.txt"), [&] {
+      read = ReadIniValue(p, "system", "left", "DEF");
+      written = WriteIniValue(p, "system", "left", "7");
+    });
+    EXPECT_EQ(read, "");
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(QString::fromLocal8Bit(said).contains(file)) << said.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo(fifo).isFile());
+  EXPECT_TRUE(QFileInfo(zero).isSymLink());
+  EXPECT_EQ(QFileInfo(huge).size(), 2 * 1024 * 1024);
 }

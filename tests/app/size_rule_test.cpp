@@ -30,6 +30,23 @@ TEST(SizeRule, KeepsTheMainWindowUsableAndOnTheScreen) {
     EXPECT_EQ(applySizeRule(c.given, c.screenRight), c.expected) << c.what;
 }
 
+TEST(SizeRule, AWindowLargerThanTheScreenIsShrunkOntoIt) {
+  struct Case {
+    const char* what;
+    QRect given;
+    QRect expected;
+  };
+  // A screen of 1024 x 768.
+  const Case cases[] = {
+      {"a million pixels wide", {0, 93, 1000000, 300}, {0, 93, 1024, 300}},
+      {"a million pixels high", {10, 93, 300, 1000000}, {10, 50, 300, 718}},
+      {"high and low: lifted to fit", {10, 600, 300, 400}, {10, 368, 300, 400}},
+      {"exactly the screen", {0, 50, 1024, 718}, {0, 50, 1024, 718}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(applySizeRule(c.given, 1024, 768), c.expected) << c.what;
+  EXPECT_EQ(geometryFromTexts("0", "93", "1000000", "130", 1024, 768), QRect(0, 93, 1024, 206));
+}
+
 TEST(SizeRule, SavedTextsReadAsNumbers) {
   struct Case {
     QString left, top, width, height;

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <sys/stat.h>
 
 #include "common/batch_process.h"
 #include "layout/linear/linear_generator.h"
@@ -186,6 +187,14 @@ TEST_F(BatchTool, UnwritableFileExitsOne) {
   const BatchRun r = runBatch({"linear", "-o", file("no/such/folder/field.dxf")});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.err.contains("field.dxf")) << r.err.toStdString();
+
+  // A pipe named as the output stays a pipe.
+  const QString pipe = file("pipe.dxf");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const BatchRun p = runBatch({"linear", "-o", pipe});
+  EXPECT_EQ(p.status, 1);
+  EXPECT_TRUE(p.err.contains("pipe.dxf")) << p.err.toStdString();
+  EXPECT_FALSE(QFileInfo(pipe).isFile());
 }
 
 }  // namespace

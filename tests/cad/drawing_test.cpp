@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 
 using namespace parvel::cad;
@@ -391,4 +392,39 @@ TEST(Drawing, QueryMatchesBruteForceOnAwkwardLayouts) {
   d.clear();
   for (int i = 0; i < 10; ++i) d.addCircle(i, 5, 0, 0.4);
   EXPECT_EQ(indexQuery(d, QRectF(2, 4, 2, 2)), (std::vector<std::uint32_t>{2, 3, 4}));
+}
+
+// Files from other programs may hold any finite coordinate; the index must
+// neither overflow its cells nor lose the entities.
+TEST(Drawing, QueryCopesWithExtremeFiniteCoordinates) {
+  const double big = 1e308;
+  struct Layout {
+    const char* name;
+    std::function<void(Drawing&)> add;
+  };
+  const Layout layouts[] = {
+      {"huge circle", [&](Drawing& d) { d.addCircle(0, 0, 0, big); }},
+      {"two circles far apart",
+       [&](Drawing& d) {
+         d.addCircle(-big, 0, 0, 1);
+         d.addCircle(big, 0, 0, 1);
+       }},
+      {"line across everything", [&](Drawing& d) { d.addLine({-big, -big, 0, big, big, 0}); }},
+      {"arc at the edge", [&](Drawing& d) { d.addArc({big, -big, 0, big, 0, 2}); }},
+      {"polyline from end to end",
+       [&](Drawing& d) {
+         const double v[] = {-big, 0, big, 1, big, big, -big, -big};
+         d.addPolyline(v, 0, true, big);
+       }},
+  };
+  for (const Layout& l : layouts) {
+    Drawing d;
+    for (int i = 0; i < 50; ++i) d.addCircle(i, i % 7, 0, 0.4);
+    l.add(d);
+    for (int i = 0; i < 50; ++i) d.addCircle(-i, big / 3, 0, 0.4);
+    const QRectF windows[] = {QRectF(2, 0, 5, 5), QRectF(-big, -big, 2 * big, 2 * big),
+                              QRectF(big / 2, -big, big / 2, big), QRectF(-1, big / 3 - 1, 3, 2),
+                              QRectF(-big, -1, 1e300, 2)};
+    for (const QRectF& w : windows) EXPECT_EQ(indexQuery(d, w), bruteQuery(d, w)) << l.name;
+  }
 }

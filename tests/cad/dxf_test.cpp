@@ -4,12 +4,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <vector>
 
 #include "cad/drawing.h"
 #include "cad/dxf_reader.h"
@@ -288,4 +293,77 @@ TEST_F(DxfTest, SaveReplacesTheFileWholeAndReportsFailure) {
   QString error;
   EXPECT_FALSE(saveDxf(d, path("no-such-folder/plate.dxf"), &error));
   EXPECT_TRUE(error.contains("plate.dxf"));
+}
+
+TEST_F(DxfTest, SaveLeavesPipesAndDevicesAlone) {
+  Drawing d;
+  d.addCircle(1, 2, 0, 0.5);
+  std::vector<QString> targets;
+  const QString fifo = path("pipe.dxf");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  targets.push_back(fifo);
+  // A copy of /dev/null's node, so a failure here harms nothing outside.
+  const QString node = path("null.dxf");
+  if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0) targets.push_back(node);
+  for (const QString& target : targets) {
+    QString error;
+    EXPECT_FALSE(saveDxf(d, target, &error)) << target.toStdString();
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(target))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo(target).isFile()) << target.toStdString();
+    EXPECT_TRUE(QFileInfo(target).exists()) << target.toStdString();
+  }
+}
+
+TEST_F(DxfTest, SaveOnAFullDiskSaysSo) {
+  // A tiny file system of its own; needs the right to mount one.
+  const QString small = path("small");
+  ASSERT_TRUE(QDir().mkpath(small));
+  if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "cannot mount a small file system here";
+  Drawing d;
+  for (int i = 0; i < 2000; ++i) d.addCircle(i, i, 0, 0.5);
+  QString error;
+  const bool saved = saveDxf(d, small + "/plate.dxf", &error);
+  ::umount(QFile::encodeName(small).constData());
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(error.contains(QStringLiteral("磁盘已满"))) << error.toStdString();
+}
+
+TEST_F(DxfTest, HugeBulgesCostMemoryInProportionToTheFile) {
+  // Every segment bulges into a near-full circle; flattened at full detail
+  // this would be 72 points a vertex.
+  const int vertices = 20000;
+  QByteArray text = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n20000\n70\n0\n";
+  for (int i = 0; i < vertices; ++i) text += "10\n" + QByteArray::number(i) + "\n20\n0\n42\n1e9\n";
+  text += "0\nENDSEC\n0\nEOF\n";
+  ASSERT_TRUE(writeBytes(path("bulges.dxf"), text));
+  Drawing d;
+  QString error;
+  ASSERT_TRUE(loadDxf(path("bulges.dxf"), d, &error, nullptr)) << error.toStdString();
+  ASSERT_EQ(d.count(), 1u);
+  const std::size_t points = d.polyline(0).vertices.size() / 2;
+  EXPECT_GE(points, std::size_t(vertices));
+  EXPECT_LE(points, std::size_t(text.size()) / 2);
+}
+
+TEST_F(DxfTest, ExtremeFiniteCoordinatesAreReadAndFound) {
+  const QByteArray text =
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nCIRCLE\n10\n0\n20\n0\n40\n1e308\n"
+      "0\nCIRCLE\n10\n-1e308\n20\n0\n40\n1\n"
+      "0\nCIRCLE\n10\n1e308\n20\n0\n40\n1\n"
+      "0\nLINE\n10\n-1e308\n20\n-1e308\n11\n1e308\n21\n1e308\n"
+      "0\nARC\n10\n1e308\n20\n1e308\n40\n1e307\n50\n0\n51\n270\n"
+      "0\nLWPOLYLINE\n90\n2\n10\n-1e308\n20\n0\n42\n1\n10\n1e308\n20\n0\n"
+      "0\nENDSEC\n0\nEOF\n";
+  ASSERT_TRUE(writeBytes(path("far.dxf"), text));
+  Drawing d;
+  QString error;
+  ASSERT_TRUE(loadDxf(path("far.dxf"), d, &error, nullptr)) << error.toStdString();
+  ASSERT_EQ(d.count(), 6u);
+  std::vector<std::uint32_t> all, nearOrigin;
+  d.query(QRectF(-1e308, -1e308, HUGE_VAL, HUGE_VAL), [&](std::uint32_t id) { all.push_back(id); });
+  EXPECT_EQ(all.size(), 6u);
+  d.query(QRectF(-1, -1, 2, 2), [&](std::uint32_t id) { nearOrigin.push_back(id); });
+  EXPECT_EQ(nearOrigin, (std::vector<std::uint32_t>{0, 3, 5}));
 }

@@ -189,3 +189,25 @@ TEST(FormBinder, BindingAgainAddsNewWidgetsOnlyAndUnbindDetaches) {
   form.setText("编辑框_间距", "7");
   EXPECT_EQ(pitch->text(), "150");
 }
+
+TEST(FormBinder, OtherChildrenOfTheRootAreNeverTakenForABinding) {
+  // A child laid out like a binding, pointing at the form: only a binding
+  // may be taken as one.
+  struct Lookalike : QObject {
+    explicit Lookalike(QObject* parent, FormModel* form) : QObject(parent), model(form) {}
+    FormModel* model;
+  };
+  PitchForm form;
+  QWidget root;
+  new QVBoxLayout(&root);
+  new Lookalike(&root, &form);
+  auto* pitch = new QLineEdit(&root);
+  pitch->setObjectName("编辑框_间距");
+  bindForm(form, &root);
+  bindForm(form, &root);
+  form.setText("编辑框_间距", "4");
+  EXPECT_EQ(pitch->text(), "4");
+  unbindForm(form, &root);
+  form.setText("编辑框_间距", "5");
+  EXPECT_EQ(pitch->text(), "4");
+}

@@ -1,12 +1,13 @@
 // parvel-cad: the built-in CAD window on its own, for trying it by hand.
 //   parvel-cad [FILE.dxf] [--demo-dots N]
 // --demo-dots fills a plate-like grid of N circles to try the view on.
-#include <QApplication>
+#include <QMessageBox>
 #include <QStringList>
 #include <cmath>
 
 #include "cad/drawing.h"
 #include "cad_window.h"
+#include "gui/guarded_application.h"
 #include "gui/qt_translations.h"
 
 using namespace parvel::cad;
@@ -28,7 +29,8 @@ void addDemoDots(Document& doc, long long count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication qtApp(argc, argv);
+  parvel::GuardedApplication qtApp(argc, argv);
+  qtApp.setOutOfMemoryReporter([] { QMessageBox::critical(nullptr, QStringLiteral("Parvel CAD"), parvel::outOfMemoryText()); });
   parvel::installQtTranslations(qtApp);
   Application* app = launchCadWindow();
   CadWindow* window = launchedCadWindow();

@@ -109,4 +109,17 @@ QString decodeCsvBytes(const QByteArray& bytes) {
   return decoder.decode(bytes);
 }
 
+bool isCsvText(const QByteArray& bytes) {
+  for (const char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F) return false;
+  }
+  if (validUtf8(bytes)) return true;
+  if (bytes.startsWith("\xEF\xBB\xBF")) return false;  // marked UTF-8 but is not
+  QStringDecoder decoder(kGb);
+  if (!decoder.isValid()) return !decodeGb18030WithIconv(bytes).contains(QChar(0xFFFD));
+  [[maybe_unused]] const QString text = decoder.decode(bytes);
+  return !decoder.hasError();
+}
+
 }  // namespace parvel

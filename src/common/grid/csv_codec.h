@@ -11,6 +11,10 @@ namespace parvel {
 
 QByteArray encodeCsvText(const QString& text);
 QString decodeCsvBytes(const QByteArray& bytes);
+// Whether the bytes are text at all: valid UTF-8 or GBK/GB18030, with no
+// control characters but tab and line ends (a UTF-16 file or random bytes
+// are not).
+bool isCsvText(const QByteArray& bytes);
 
 // The same conversions through glibc's iconv, used when Qt has no GB18030
 // codec; exposed so both ways can be checked against each other.

@@ -161,11 +161,31 @@ CsvOutcome DensityLayoutForm::exportTable(Interaction& ui) {
   return ExportGridCsv(table_, ui);
 }
 
+namespace {
+
+// A zone table's first line holds the X positions of its columns after the
+// corner cell; a file without them is some other table.
+QString zoneTableHeaderProblem(const QList<QStringList>& lines) {
+  const QStringList& head = lines.first();
+  int numbers = 0;
+  for (qsizetype c = 1; c < head.size(); ++c) {
+    const QString field = head[c].trimmed();
+    if (field.isEmpty()) continue;
+    bool ok = false;
+    field.toDouble(&ok);
+    if (!ok) return QStringLiteral("第一行应是区域表的表头（一行数字），第 %1 个字段“%2”不是数字").arg(c + 1).arg(field.left(20));
+    ++numbers;
+  }
+  return numbers > 0 ? QString() : QStringLiteral("第一行应是区域表的表头（一行数字），其中没有数字");
+}
+
+}  // namespace
+
 CsvOutcome DensityLayoutForm::importTable(Interaction& ui) {
   CsvOutcome outcome;
   {
     StayOnTopLift lift(*this);
-    outcome = ImportGridCsv(table_, ui);
+    outcome = ImportGridCsv(table_, ui, zoneTableHeaderProblem);
   }
   // The fields follow the table even when nothing was read.
   shadeZoneTableHeaders(table_);

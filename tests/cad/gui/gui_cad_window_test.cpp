@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <sys/stat.h>
 
 #include "cad/drawing.h"
 #include "cad/dxf_writer.h"
@@ -337,6 +339,28 @@ TEST_F(GuiCadWindow, OpeningCountsSkippedEntitiesOnTheCommandLine) {
   EXPECT_TRUE(window->view()->transform().visibleRect().contains(QRectF(-2, -1, 6, 6)));
 }
 
+TEST_F(GuiCadWindow, DrawingsAtTheEdgeOfTheNumbersOpenAndPaint) {
+  const QByteArray bodies[] = {
+      "0\nCIRCLE\n10\n0\n20\n0\n40\n1e308\n",
+      "0\nCIRCLE\n10\n-1e308\n20\n0\n40\n1\n0\nCIRCLE\n10\n1e308\n20\n0\n40\n1\n",
+      "0\nLINE\n10\n-1e308\n20\n0\n11\n1e308\n21\n0\n",
+      "0\nARC\n10\n1e308\n20\n-1e308\n40\n1e308\n50\n10\n51\n300\n",
+      "0\nLWPOLYLINE\n90\n3\n10\n-1e308\n20\n-1e308\n42\n0.5\n10\n1e308\n20\n1e308\n10\n0\n20\n1\n",
+  };
+  const QString path = dir.filePath(QStringLiteral("far.dxf"));
+  for (const QByteArray& body : bodies) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n");
+    f.close();
+    doc().setModified(false);
+    ASSERT_TRUE(window->openDrawingFile(path)) << body.toStdString();
+    window->zoomExtents();
+    EXPECT_FALSE(window->view()->grab().toImage().isNull());
+    doc().setModified(false);
+  }
+}
+
 TEST_F(GuiCadWindow, UnreadableFileLeavesTheDrawingAsItWas) {
   doc().modelSpace()->AddCircle({1, 2, 0}, 3);
   const QString path = dir.filePath(QStringLiteral("notes.dxf"));
@@ -370,6 +394,18 @@ TEST_F(GuiCadWindow, FailedSaveSaysSoAndKeepsTheDrawingModified) {
   ui.saveAnswers = {dir.filePath(QStringLiteral("missing/folder/plate.dxf"))};
   EXPECT_FALSE(window->close());
   EXPECT_EQ(doc().drawing().count(), 1u);
+}
+
+TEST_F(GuiCadWindow, SavingOverAPipeIsRefused) {
+  doc().modelSpace()->AddCircle({1, 2, 0}, 3);
+  const QString pipe = dir.filePath(QStringLiteral("pipe.dxf"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  ui.saveAnswers = {pipe};
+  EXPECT_FALSE(window->saveDrawing());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("pipe.dxf")));
+  EXPECT_TRUE(doc().isModified());
+  EXPECT_FALSE(QFileInfo(pipe).isFile());
 }
 
 TEST_F(GuiCadWindow, FileMenuWaitsWhileAPointIsAsked) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
 #include "common/scripted_interaction.h"
 #include "common/grid_test_util.h"
 #include "common/grid/csv_codec.h"
@@ -105,6 +110,7 @@ const ReadCase kReadCases[] = {
     {"TrailingCommaAddsNoField", "a,b,\r\n1,2,3\r\n", {"a;b", "1;2"}},
     {"EmptyFieldBetweenCommas", "a,,c\r\n", {"a;;c"}},
     {"EmptyLineInsideIsAnEmptyRow", "a,b\r\n\r\n1,2\r\n", {"a;b", ";", "1;2"}},
+    {"BareCarriageReturns", ",0,3\r16,10,\r0,8,9\r", {";0;3", "16;10;", "0;8;9"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(GridCsv, GridCsvRead, ::testing::ValuesIn(kReadCases),
@@ -185,3 +191,80 @@ TEST_F(GridCsv, ExportReplacesEarlierContent) {
 }
 
 }  // namespace
+
+TEST_F(GridCsv, FilesThatAreNoTableAreRefusedByNameAndChangeNothing) {
+  QByteArray wide(2'000'000, ',');
+  for (qsizetype i = 0; i < wide.size(); i += 2) wide[i] = '1';
+  wide += "\r\n1,2\r\n3,4\r\n";
+  QByteArray random(4096, 0);
+  for (int i = 0; i < random.size(); ++i) random[i] = char((i * 7919 + i / 3) % 256);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"utf16", QByteArray("\xFF\xFE,\x00" "0\x00,\x00" "3\x00\r\x00\n\x00", 14)},
+      {"random bytes", random},
+      {"marked utf8 but not", "\xEF\xBB\xBF,0,\xFF\xFE\r\n"},
+      {"control characters", "a,b\x01\r\n"},
+      {"a million columns", wide},
+  };
+  for (const auto& c : cases) {
+    GridModel grid;
+    fillRows(grid, {"keep;1"});
+    ui.messages.clear();
+    EXPECT_EQ(importBytes(grid, c.bytes), CsvOutcome::NotTable) << c.name;
+    EXPECT_EQ(rowsOf(grid), QStringList{"keep;1"}) << c.name;
+    ASSERT_EQ(ui.messages.size(), 1u) << c.name;
+    EXPECT_TRUE(ui.messages[0].text.contains(path("in.csv"))) << c.name;
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning) << c.name;
+  }
+  // A large but real table still comes in.
+  QByteArray tall;
+  for (int r = 0; r < 20000; ++r) tall += QByteArray::number(r) + ",0.5,0.25,0.125\r\n";
+  GridModel grid;
+  EXPECT_EQ(importBytes(grid, tall), CsvOutcome::Done);
+  EXPECT_EQ(grid.rowCount(), 20000);
+}
+
+TEST_F(GridCsv, AnExtraCheckCanRefuseTheLines) {
+  GridModel grid;
+  fillRows(grid, {"keep;1"});
+  writeBytes(path("in.csv"), "a,b\r\n");
+  ui.openAnswers.push_back(path("in.csv"));
+  const auto check = [](const QList<QStringList>& lines) {
+    return lines.first().first() == "a" ? QStringLiteral("starts with a") : QString();
+  };
+  EXPECT_EQ(ImportGridCsv(grid, ui, check), CsvOutcome::NotTable);
+  EXPECT_EQ(rowsOf(grid), QStringList{"keep;1"});
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(ui.messages[0].text.contains("starts with a"));
+}
+
+TEST_F(GridCsv, ExportLeavesAPipeInTheFilesPlaceAlone) {
+  GridModel grid;
+  fillRows(grid, kDefaultLaserTable);
+  const QString pipe = path("pipe.CSV");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  ui.saveAnswers.push_back(pipe);
+  EXPECT_EQ(ExportGridCsv(grid, ui), CsvOutcome::Failed);
+  EXPECT_FALSE(QFileInfo(pipe).isFile());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(ui.messages[0].text.contains(pipe));
+}
+
+TEST_F(GridCsv, ExportOnAFullDiskSaysSo) {
+  // A tiny file system of its own; needs the right to mount one.
+  const QString small = path("small");
+  ASSERT_TRUE(QDir().mkpath(small));
+  if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "cannot mount a small file system here";
+  GridModel grid;
+  QStringList rows;
+  for (int r = 0; r < 3000; ++r) rows << QStringLiteral("%1;0.5;0.25").arg(r);
+  fillRows(grid, rows);
+  QString error;
+  const bool written = writeGridCsvFile(grid, small + "/t.CSV", &error);
+  ::umount(QFile::encodeName(small).constData());
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, QStringLiteral("磁盘已满"));
+}

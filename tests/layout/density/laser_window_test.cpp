@@ -188,6 +188,15 @@ TEST_F(LaserWindow, CancelledOrFailedImportStillRefillsFieldsFromTheTable) {
   EXPECT_EQ(stayOnTop, (std::vector<bool>{false, true, false, true}));
 }
 
+TEST_F(LaserWindow, ATableWithoutZoneHeadersIsRefusedAndTheTableKept) {
+  const QStringList before = rowsOf(w.table());
+  EXPECT_EQ(importFile(writeCsv("names.CSV", "名称,直径\r\n网点,0.5\r\n")), CsvOutcome::NotTable);
+  EXPECT_EQ(importFile(writeCsv("blank.CSV", ",,\r\n1,2,3\r\n")), CsvOutcome::NotTable);
+  EXPECT_EQ(rowsOf(w.table()), before);
+  ASSERT_GE(cad.ui.messages.size(), 2u);
+  EXPECT_TRUE(cad.ui.messages.back().text.contains("blank.CSV"));
+}
+
 TEST_F(LaserWindow, OkDerivesTheSpecAndAsksToZoom) {
   cad.answerPoint(10, 20);
   w.ok(cad.context);
