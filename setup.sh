@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine (as root), builds Parvel, then runs it or its tests.
 #   ./setup.sh run        build and start Parvel
-#   ./setup.sh test       build and run every test (headless)
+#   ./setup.sh test       build and run every test (headless), then the same
+#                         tests in the checked build, then each fuzz target
+#                         for 60 seconds
+# Its parts, for a developer's own runs:
+#   ./setup.sh unit       build and run every test (headless)
 #   ./setup.sh sanitize   build in build-asan with AddressSanitizer and
 #                         UndefinedBehaviorSanitizer and run every test there
 #   ./setup.sh fuzz [S]   build the fuzz targets with clang in build-fuzz and
@@ -30,7 +34,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 case "$mode" in
-  run|test)
+  run|test|unit)
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build build -j"$(nproc)"
     ;;
@@ -38,7 +42,13 @@ esac
 
 case "$mode" in
   run)  exec build/bin/parvel ;;
-  test) QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$(nproc)" ;;
+  unit) QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$(nproc)" ;;
+  test)
+    QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$(nproc)"
+    # Any memory error or undefined behaviour in the checked build fails the run.
+    "$0" sanitize
+    "$0" fuzz 60
+    ;;
   sanitize)
     # -O1 keeps the checked build quick to compile and still fast to run.
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
@@ -51,5 +61,5 @@ case "$mode" in
     QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
     ;;
   fuzz) fuzz/run.sh "${2:-60}" ;;
-  *)    echo "usage: $0 run|test|sanitize|fuzz [SECONDS]" >&2; exit 2 ;;
+  *)    echo "usage: $0 run|test|unit|sanitize|fuzz [SECONDS]" >&2; exit 2 ;;
 esac
