@@ -1,12 +1,38 @@
 #include "plate_model.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace parvel {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// exp(-x) for x >= 0 to about 1e-12, inline: it runs for every cell and
+// direction, and a library call costs more than the rest of the step.
+inline double fading(double x) {
+  if (!(x < 700)) return 0;
+  const double t = x * 1.4426950408889634;  // in powers of two
+  const double n = std::floor(t);
+  const double f = (n - t) * 0.6931471805599453;  // in (-ln 2, 0]
+  // Taylor to the 11th power: the tail is below 1e-13 on that interval.
+  double p = 1.0 / 39916800;
+  p = p * f + 1.0 / 3628800;
+  p = p * f + 1.0 / 362880;
+  p = p * f + 1.0 / 40320;
+  p = p * f + 1.0 / 5040;
+  p = p * f + 1.0 / 720;
+  p = p * f + 1.0 / 120;
+  p = p * f + 1.0 / 24;
+  p = p * f + 1.0 / 6;
+  p = p * f + 0.5;
+  p = p * f + 1.0;
+  p = p * f + 1.0;
+  const std::uint64_t bits = std::uint64_t(1023 - std::int64_t(n)) << 52;  // 2^-n, n < 1010
+  return p * std::bit_cast<double>(bits);
+}
 
 // One direction pair ±theta travels on a ring of 2·rows bundles: laid out
 // over the rows and then back down, the ring turned by the distance
@@ -32,9 +58,12 @@ class Ring {
     turn_ = int(((std::llround(cells) % m) + m) % m);
   }
 
-  // The bundles now in row j, going up and going down.
-  double& up(int j) { return flux_[index(j)]; }
-  double& down(int j) { return flux_[index(2 * rows_ - 1 - j)]; }
+  // Where the bundle now in row 0 going up, and the one in row 0 going
+  // down, are held; row j's are j places after and before them, round the ring.
+  int upAtRow0() const { return int(index(0)); }
+  int downAtRow0() const { return int(index(2 * rows_ - 1)); }
+  int size() const { return 2 * rows_; }
+  double* flux() { return flux_.data(); }
   void scale(double k) {
     for (double& v : flux_) v *= k;
   }
@@ -89,12 +118,15 @@ LuminanceMap predictLuminance(const CoverageRaster& coverage, const LedRow& leds
   // cell takes out that leaves through the dots rather than being absorbed.
   std::vector<double> depth(cells), share(cells);
   const double alpha = std::max(0.0, optics.absorption), beta = std::max(0.0, optics.extraction);
-  for (std::size_t k = 0; k < cells; ++k) {
-    const double c = std::clamp(double(coverage.coverage[k]), 0.0, 1.0);
-    const double rate = alpha + beta * c;
-    depth[k] = rate * cell;
-    share[k] = rate > 0 ? beta * c / rate : 0;
-  }
+  // Held column by column, as the light crosses them.
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j) {
+      const double c = std::clamp(double(coverage.at(i, j)), 0.0, 1.0);
+      const double rate = alpha + beta * c;
+      const std::size_t k = std::size_t(i) * std::size_t(ny) + std::size_t(j);
+      depth[k] = rate * cell;
+      share[k] = rate > 0 ? beta * c / rate : 0;
+    }
 
   // Lambertian light refracted at the flat entry face spreads evenly in the
   // sine of its angle inside the plate, so equal steps of that sine carry
@@ -112,14 +144,20 @@ LuminanceMap predictLuminance(const CoverageRaster& coverage, const LedRow& leds
     Ring ring(ny);
     for (double y : leds.y) ring.inject(y, cell, 1.0 / pairs);
     auto cross = [&](int i) {
+      double* flux = ring.flux();
+      const int m = ring.size();
+      int u = ring.upAtRow0(), d = ring.downAtRow0();
+      const std::size_t column = std::size_t(i) * std::size_t(ny);
       for (int j = 0; j < ny; ++j) {
-        const std::size_t k = std::size_t(j) * std::size_t(nx) + std::size_t(i);
-        const double keep = std::exp(-depth[k] * stretch);
-        double& a = ring.up(j);
-        double& b = ring.down(j);
+        const std::size_t k = column + std::size_t(j);
+        const double keep = fading(depth[k] * stretch);
+        double& a = flux[u];
+        double& b = flux[d];
         extracted[k] += (a + b) * (1 - keep) * share[k];
         a *= keep;
         b *= keep;
+        if (++u == m) u = 0;
+        if (--d < 0) d = m - 1;
       }
     };
     // The light is followed at each column's middle: half a step in from
@@ -141,7 +179,10 @@ LuminanceMap predictLuminance(const CoverageRaster& coverage, const LedRow& leds
 
   map.value.resize(cells);
   const double area = cell * cell;
-  for (std::size_t k = 0; k < cells; ++k) map.value[k] = float(extracted[k] / area);
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j)
+      map.value[std::size_t(j) * std::size_t(nx) + std::size_t(i)] =
+          float(extracted[std::size_t(i) * std::size_t(ny) + std::size_t(j)] / area);
   return map;
 }
 
