@@ -236,6 +236,7 @@ void LaserRandomLayoutWindow::ok(DesignContext& context) {
 
   const std::size_t before = drawingEntityCount(context.cad);
   lastCheck_.reset();
+  lastTarget_.reset();
   lastDotCount_ = 0;
   QString why;
   if (placeDots) why = placeDots(LaserPlacement{laserLayout, context.cad.startPoint(), table_, context});
@@ -246,12 +247,21 @@ void LaserRandomLayoutWindow::ok(DesignContext& context) {
                  .arg(toFixed(lastCheck_->worstError, 2))
                  .arg(lastCheck_->windowsWithin)
                  .arg(lastCheck_->windows.size());
+  if (lastCheck_ && lastTarget_) {
+    // A table asking more than the dot and gap allow is drawn at the densest.
+    const double densest = double(densityRange(float(params_[1]), float(params_[5])).maximum) * 100.0;
+    if (lastTarget_->maximum() > densest + kTolerance)
+      report += QStringLiteral("；表格中最大覆盖率%1超过当前最大%2，该处按最密布点")
+                    .arg(toFixed(lastTarget_->maximum(), 1), toFixed(densest, 1));
+  }
   finishOk(context, before, why, report);
 }
 
 TargetField LaserRandomLayoutWindow::targetField(QString* why) {
   TransitionShape shape;
-  shape.kind = checked(kTransition[2]) ? Transition::Curve2 : checked(kTransition[1]) ? Transition::Curve1 : Transition::Linear;
+  shape.kind = checked(kTransition[2])   ? Transition::Curve2
+               : checked(kTransition[1]) ? Transition::Curve1
+                                         : Transition::Linear;
   shape.c1 = numberOfF(text(kCoefficient[0]));
   shape.c2 = wholeNumber(numberOfF(text(kCoefficient[1])));
   shape.c3 = numberOfF(text(kCoefficient[2]));
@@ -261,7 +271,7 @@ TargetField LaserRandomLayoutWindow::targetField(QString* why) {
 }
 
 QString LaserRandomLayoutWindow::placeLaserDots(const LaserPlacement& placement) {
-  const LaserLayoutSpec& spec = placement.laserLayout;
+  const LaserLayoutSpec& laserLayout = placement.laserLayout;
   QString why;
   TargetField field = targetField(&why);
   if (!why.isEmpty()) return why;
@@ -270,8 +280,8 @@ QString LaserRandomLayoutWindow::placeLaserDots(const LaserPlacement& placement)
   LaserFieldInput in;
   in.diameter = float(params_[1]);
   in.gap = float(params_[5]);
-  in.length = spec.lengthX;
-  in.width = spec.widthY;
+  in.length = laserLayout.lengthX;
+  in.width = laserLayout.widthY;
   in.random = checked(kRandom);
   in.crossed = checked(kCrossed);
   in.irregular = checked(kRandomOption) && checked(kUniform);

@@ -20,7 +20,9 @@ double halfChordIntegral(double x, double r) {
 double cornerArea(double X, double Y, double r) {
   if (X <= -r || Y <= -r) return 0;
   const double xEnd = std::min(X, r);
-  auto twice = [&](double a, double b) { return b > a ? 2 * (halfChordIntegral(b, r) - halfChordIntegral(a, r)) : 0.0; };
+  auto twice = [&](double a, double b) {
+    return b > a ? 2 * (halfChordIntegral(b, r) - halfChordIntegral(a, r)) : 0.0;
+  };
   auto cut = [&](double a, double b) {
     return b > a ? Y * (b - a) + halfChordIntegral(b, r) - halfChordIntegral(a, r) : 0.0;
   };
@@ -51,7 +53,8 @@ CoverageCheck checkCoverage(const DotPlan& plan, const TargetField& target, doub
   std::vector<double> covered(std::size_t(check.columns) * std::size_t(check.rows), 0.0);
   double total = 0;
   for (std::size_t i = 0; i < plan.count(); ++i) {
-    if (progress && i % (1 << 18) == 0 && !progress(double(i) / double(plan.count()))) return CoverageCheck{};
+    if (progress && i % (1 << 18) == 0 && !progress(double(i) / double(plan.count())))
+      return CoverageCheck{};
     const double x = plan.x[i], y = plan.y[i], r = plan.diameterOf(i) / 2.0;
     if (x - r < -1e-9 || y - r < -1e-9 || x + r > L + 1e-9 || y + r > W + 1e-9) ++check.dotsOutside;
     const int c0 = std::clamp(int(std::floor((x - r) / wx)), 0, check.columns - 1);
@@ -59,7 +62,8 @@ CoverageCheck checkCoverage(const DotPlan& plan, const TargetField& target, doub
     const int r0 = std::clamp(int(std::floor((y - r) / wy)), 0, check.rows - 1);
     const int r1 = std::clamp(int(std::floor((y + r) / wy)), 0, check.rows - 1);
     const double whole = kPi * r * r;
-    total += x - r >= 0 && y - r >= 0 && x + r <= L && y + r <= W ? whole : clippedCircleArea(x, y, r, 0, 0, L, W);
+    const bool inside = x - r >= 0 && y - r >= 0 && x + r <= L && y + r <= W;
+    total += inside ? whole : clippedCircleArea(x, y, r, 0, 0, L, W);
     if (c0 == c1 && r0 == r1 && x - r >= c0 * wx && x + r <= (c0 + 1) * wx && y - r >= r0 * wy &&
         y + r <= (r0 + 1) * wy) {
       covered[std::size_t(r0) * std::size_t(check.columns) + std::size_t(c0)] += whole;

@@ -10,7 +10,8 @@ namespace parvel {
 QRgb fieldColour(double value, double low, double high) {
   const double t = high > low ? std::clamp((value - low) / (high - low), 0.0, 1.0) : 0.5;
   // Blue, cyan, green, yellow, red.
-  static const int stops[5][3] = {{40, 60, 200}, {40, 190, 220}, {70, 200, 80}, {240, 220, 50}, {220, 50, 40}};
+  static const int stops[5][3] = {
+      {40, 60, 200}, {40, 190, 220}, {70, 200, 80}, {240, 220, 50}, {220, 50, 40}};
   const double s = t * 4;
   const int i = std::min(3, int(s));
   const double f = s - i;
@@ -40,7 +41,8 @@ QImage paintTarget(const TargetField& field, QSize size, double low, double high
 }  // namespace
 
 QImage targetPicture(const TargetField& field, int longSide) {
-  return paintTarget(field, pictureSize(field.length(), field.width(), longSide), field.minimum(), field.maximum());
+  const QSize size = pictureSize(field.length(), field.width(), longSide);
+  return paintTarget(field, size, field.minimum(), field.maximum());
 }
 
 ValueRange coverageMapRange(const TargetField& field, const CoverageCheck& check) {

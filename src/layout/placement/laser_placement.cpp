@@ -16,8 +16,10 @@ struct Geometry {
   double d, r, D, a, L, W;  // diameter, radius, least centre distance, dot area, zone
 };
 
+// No coverage, or a nonsensical negative one, places nothing.
 double fractionAt(const TargetField::Section& s, double y) {
-  return std::clamp(coveredFraction(s.value(y)), 0.0, 1.0);
+  const double c = s.value(y);
+  return c > 0 ? std::clamp(coveredFraction(c), 0.0, 1.0) : 0.0;
 }
 
 // ---- Random arrangement -------------------------------------------------
@@ -55,12 +57,13 @@ class BlockPlacer {
     const double u = S_ / 9.0;
     int lost = 0;
     for (int i = 0; i < count; ++i) {
-      double tx = i < int(tile.size()) ? tile[std::size_t(i)].x : 4.5, ty = i < int(tile.size()) ? tile[std::size_t(i)].y : 4.5;
+      const bool fromTile = i < int(tile.size());
+      double tx = fromTile ? tile[std::size_t(i)].x : 4.5, ty = fromTile ? tile[std::size_t(i)].y : 4.5;
       if (symmetry & 1) tx = 9 - tx;
       if (symmetry & 2) ty = 9 - ty;
       if (symmetry & 4) std::swap(tx, ty);
       const double x = ix * S_ + tx * u, y = iy * S_ + ty * u;
-      if (i < int(tile.size()) && freeAt(x, y, ix, iy, first)) {
+      if (fromTile && freeAt(x, y, ix, iy, first)) {
         push(x, y);
         continue;
       }
@@ -129,7 +132,8 @@ void planRandom(const Geometry& g, double S, const TargetField& field, GroupTile
     for (int ix = 0; ix < bx; ++ix) {
       double f = 0;
       for (int sy = 0; sy < 3; ++sy)
-        for (int sx = 0; sx < 3; ++sx) f += fractionAt(sections[std::size_t(ix * 3 + sx)], (iy + (sy + 0.5) / 3) * S);
+        for (int sx = 0; sx < 3; ++sx)
+          f += fractionAt(sections[std::size_t(ix * 3 + sx)], (iy + (sy + 0.5) / 3) * S);
       const double wanted = f / 9 * blockArea / g.a + carry;
       const int count = std::clamp(int(std::lround(wanted)), 0, kMaxTileDots);
       const int lost = placer.place(tiles.pick(count, random), count, symmetry(random), ix, iy, random);

@@ -1,7 +1,7 @@
 #pragma once
 // The laser's equal-dot layouts: equal round dots whose coverage follows the
 // target field, no two centres closer than diameter + gap, every dot wholly
-// inside the zone. See target_field.md for the rules.
+// inside the zone. See placement.md beside this file for the rules.
 #include <random>
 
 #include "dot_plan.h"

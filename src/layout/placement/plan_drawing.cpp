@@ -10,7 +10,8 @@ std::size_t drawPlan(cad::CadConnection& cad, const DotPlan& plan, const cad::Ca
   const std::size_t n = plan.count();
   for (std::size_t i = 0; i < n; ++i) {
     if (progress && i % kProgressStep == 0 && i > 0 && !progress(double(i) / double(n))) return i;
-    cad::DrawCircleDot(cad, {origin.x + plan.x[i], origin.y + plan.y[i], origin.z}, plan.diameterOf(i) / 2.0f);
+    const cad::CadPoint centre{origin.x + plan.x[i], origin.y + plan.y[i], origin.z};
+    cad::DrawCircleDot(cad, centre, plan.diameterOf(i) / 2.0f);
   }
   cad::Entity last = cad.lastDot();
   if (!last.isNull()) last.Update();

@@ -2,7 +2,7 @@
 // The field a density or diameter layout aims at, built from its zone table:
 // coverage in percent (laser) or diameter in mm (smart) at every point of the
 // zone, in zone coordinates (X from the light-entry edge, Y from the bottom
-// plate edge). See target_field.md beside this file for the model.
+// plate edge). See placement.md beside this file for the model.
 #include <vector>
 
 #include "layout/density/zone_table.h"

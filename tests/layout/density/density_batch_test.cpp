@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QImage>
 #include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -92,6 +96,73 @@ TEST_F(DensityBatch, StartAtTheOriginStopsWithALineAndNoFile) {
   const BatchRun r = runBatch({"smart", "-o", out});
   EXPECT_EQ(r.status, 3);
   EXPECT_TRUE(r.err.contains("起始点为原点")) << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(DensityBatch, LaserRunDrawsTheFieldAndShowsItsTargetAndCoverage) {
+  const QString out = file("laser.dxf"), map = file("coverage.png");
+  const BatchRun r = runBatch({"laser", "--start", "10,20", "--seed", "3", "--dump-target", "5", "--coverage-map",
+                               map, "-o", out});
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  // The target at (i 5, j 5) of the 20 x 16 zone, passing through the table's cells.
+  ASSERT_EQ(r.out.size(), 5 * 4);
+  EXPECT_EQ(r.out[0], "0,0,10");
+  EXPECT_EQ(r.out[4], "20,0,18");
+  EXPECT_TRUE(r.out.contains("0,15,9.5")) << r.out.join('\n').toStdString();
+  EXPECT_TRUE(QFile::exists(out));
+  EXPECT_TRUE(QImage(map).width() > 100);
+
+  // The number of dots and the coverage the check measured.
+  const QRegularExpression dots(QStringLiteral("网点数=(\\d+)"));
+  const QRegularExpressionMatch m = dots.match(r.err);
+  ASSERT_TRUE(m.hasMatch()) << r.err.toStdString();
+  EXPECT_GT(m.captured(1).toInt(), 10000);
+  EXPECT_TRUE(r.err.contains("最差窗口覆盖率偏差=")) << r.err.toStdString();
+  // An independent reader finds every dot, whole inside the 20 x 16 zone
+  // whose light-entry edge has its middle at (10, 20).
+  QProcess reader;
+  reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(READ_DXF_SCRIPT), out});
+  ASSERT_TRUE(reader.waitForFinished(120000));
+  const QJsonObject dxf = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+  EXPECT_EQ(dxf["errors"].toInt(), 0);
+  const QJsonArray circles = dxf["circles"].toArray();
+  EXPECT_EQ(circles.size(), m.captured(1).toInt());
+  for (const QJsonValue& v : circles) {
+    const QJsonArray c = v.toArray();
+    const double x = c[0].toDouble(), y = c[1].toDouble(), r = c[2].toDouble();
+    EXPECT_NEAR(r, 0.025, 1e-9);
+    EXPECT_TRUE(x - r >= 10 - 1e-9 && x + r <= 30 + 1e-9 && y - r >= 12 - 1e-9 && y + r <= 28 + 1e-9)
+        << x << "," << y;
+  }
+}
+
+TEST_F(DensityBatch, TargetAndCoverageOptionsNeedADrawingRun) {
+  const struct {
+    QStringList args;
+    int status;
+  } cases[] = {
+      {{"laser", "--dump-target", "1"}, 2},                           // no -o
+      {{"laser", "--dump-target", "0", "-o", "x.dxf"}, 2},            // no step
+      {{"laser", "--dump-target", "abc", "-o", "x.dxf"}, 2},
+      {{"smart", "--coverage-map", "m.png", "-o", "x.dxf"}, 2},       // the smart field is diameters
+      {{"linear", "--dump-target", "1", "-o", "x.dxf"}, 2},           // no field at all
+  };
+  for (const auto& c : cases) {
+    QStringList args = c.args;
+    for (QString& a : args)
+      if (a.endsWith(".dxf") || a.endsWith(".png")) a = file(a);
+    const BatchRun r = runBatch(args);
+    EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file("x.dxf")));
+  }
+}
+
+TEST_F(DensityBatch, SmartTableWhoseDotsOverlapExitsThreeSayingWhere) {
+  const QString path = csv("t.csv", ",0,3,20\r\n16,0.07,,0.10\r\n12.00,0.05,,\r\n8.00,0.4,,\r\n4.00,0.05,,\r\n0,0.07,,\r\n");
+  const QString out = file("smart.dxf");
+  const BatchRun r = runBatch({"smart", "--import-table", path, "--start", "10,20", "-o", out});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_TRUE(r.err.contains("重叠")) << r.err.toStdString();
   EXPECT_FALSE(QFile::exists(out));
 }
 

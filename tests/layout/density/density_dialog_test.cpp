@@ -4,6 +4,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -156,6 +158,21 @@ TEST_F(DensityDialog, PreviewShowsTheTargetAndFollowsTheTable) {
   grid->item(1, 3)->setText("");
   preview->refresh();
   EXPECT_TRUE(preview->picture().isNull());
+}
+
+TEST_F(DensityDialog, PlacementProgressCanBeCancelledWhileThePlanIsMade) {
+  ASSERT_TRUE(form.onProgress);
+  EXPECT_TRUE(form.onProgress(0.1, true));
+  auto* progress = window.findChild<QProgressDialog*>();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->value(), 100);
+  progress->cancel();
+  EXPECT_FALSE(form.onProgress(0.2, true));
+  // Once drawing has begun there is nothing to cancel.
+  EXPECT_TRUE(form.onProgress(0.95, false));
+  EXPECT_EQ(progress->findChild<QPushButton*>(), nullptr);
+  EXPECT_TRUE(form.onProgress(1.0, false));
+  EXPECT_EQ(window.findChild<QProgressDialog*>(), nullptr);
 }
 
 TEST(SmartDialog, OpensWithTheLengthRuleAndTheFinalDiameterInTheGrid) {

@@ -117,6 +117,19 @@ TEST(LaserPlacement, LibraryTilesAcrossBlockBordersKeepTheGapAndTheirCounts) {
   for (int n : perBlock) EXPECT_EQ(n, 30);
 }
 
+TEST(LaserPlacement, NoOrNegativeCoveragePlacesNothingThere) {
+  // The lower half asks for none (one row even for a negative coverage).
+  TargetField field;
+  ASSERT_TRUE(field.build(zoneTable({";0;3;10", "10;20;;20", "6;20;;", "4;0;;0", "0;-300;;-300"}), {}));
+  for (bool random : {false, true}) {
+    GroupTiles tiles;
+    std::mt19937 r(2);
+    const DotPlan plan = planLaserField(input(random, false, false, 10, 10.044f, 10.044f), field, tiles, r);
+    ASSERT_GT(plan.count(), 100u);
+    for (std::size_t k = 0; k < plan.count(); ++k) EXPECT_GT(plan.y[k], 3.9) << random;
+  }
+}
+
 TEST(LaserPlacement, ImpossibleInputIsRefusedWithAReason) {
   TargetField field;
   ASSERT_TRUE(field.build(zoneTable(kDefaultTable), {}));

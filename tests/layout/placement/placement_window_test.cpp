@@ -6,6 +6,7 @@
 #include "layout/density/smart_layout_window.h"
 #include "layout/headless_session.h"
 #include "layout/random_source.h"
+#include "placement_test_util.h"
 
 using namespace parvel;
 
@@ -35,12 +36,12 @@ TEST(PlacementWindows, LaserOkDrawsEveryPlannedDotInsideTheZoneAndReportsIt) {
     EXPECT_EQ(s.ui.messages[0].text, "网点已创建完毕！要显示全部图形吗？");
 
     // The start point is the middle of the light-entry edge.
-    const LaserLayoutSpec& spec = *w.lastSpec();
+    const LaserLayoutSpec& laserLayout = *w.lastSpec();
     const QRectF extents = s.drawing().extents();
     EXPECT_GE(extents.left(), 100 - 1e-9);
-    EXPECT_LE(extents.right(), 100 + spec.lengthX + 1e-9);
-    EXPECT_GE(extents.top(), 50 - spec.widthY / 2 - 1e-9);
-    EXPECT_LE(extents.bottom(), 50 + spec.widthY / 2 + 1e-9);
+    EXPECT_LE(extents.right(), 100 + laserLayout.lengthX + 1e-9);
+    EXPECT_GE(extents.top(), 50 - laserLayout.widthY / 2 - 1e-9);
+    EXPECT_LE(extents.bottom(), 50 + laserLayout.widthY / 2 + 1e-9);
     const cad::CircleData first = s.drawing().circle(0);
     EXPECT_DOUBLE_EQ(first.radius, double(0.025f));
     EXPECT_DOUBLE_EQ(first.x, 100 + w.lastPlan().x[0]);
@@ -49,6 +50,18 @@ TEST(PlacementWindows, LaserOkDrawsEveryPlannedDotInsideTheZoneAndReportsIt) {
     EXPECT_TRUE(lineContains(s.host.lines, QString::number(w.lastDotCount()) + "个网点"))
         << s.host.lines.join('\n').toStdString();
   }
+}
+
+TEST(PlacementWindows, TableAskingMoreThanTheDotsAllowIsDrawnAtTheDensestAndSaysSo) {
+  HeadlessSession s;
+  LaserRandomLayoutWindow w(s.params);
+  w.table().setText(1, 3, "150");  // the default dot and gap allow 104.4 at most
+  w.keepPlan = true;
+  s.answerPoint(10, 20);
+  w.ok(s.context);
+  ASSERT_GT(w.lastDotCount(), 0u);
+  EXPECT_TRUE(lineContains(s.host.lines, "超过当前最大104.4")) << s.host.lines.join('\n').toStdString();
+  EXPECT_GE(parvel::testing::leastCentreDistance(w.lastPlan(), 0.062), double(0.05f) + double(0.012f) - 1e-9);
 }
 
 TEST(PlacementWindows, RunThatDrawsNoDotWarnsAndLeavesTheDrawingAlone) {
