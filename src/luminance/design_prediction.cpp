@@ -58,6 +58,14 @@ CoverageOfTable coverageOfTable(const DensityLayoutForm& form) {
   };
 }
 
+double darkZoneEnd(const ZoneTable& table) {
+  const int C = table.columnCount();
+  if (C <= 3) return 0;
+  const double length = numberOf(table.text(0, C - 1));
+  const double end = numberOf(table.text(0, 2));
+  return end > 0 && end < length ? end : 0;
+}
+
 double predictionCell(double length, double width, int cellsAlong) {
   const double side = std::max(length, width);
   return side > 0 && cellsAlong > 0 ? side / cellsAlong : 1.0;
@@ -76,7 +84,7 @@ Prediction predictTable(const CoverageOfTable& coverageOf, const ZoneTable& tabl
   p.why.clear();
   p.leds = ledsFromTable(table);
   p.map = predictLuminance(coverage, p.leds, optics);
-  p.uniformity = measureUniformity(p.map);
+  p.uniformity = measureUniformity(p.map, 5.0, darkZoneEnd(table));
   return p;
 }
 

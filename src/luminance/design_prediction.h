@@ -20,6 +20,10 @@ LedRow ledsFromTable(const ZoneTable& table);
 using CoverageOfTable = std::function<CoverageRaster(const ZoneTable& table, double cell, QString* why)>;
 CoverageOfTable coverageOfTable(const DensityLayoutForm& form);
 
+// The end of the table's dark zone (cell (0, 2) when it lies inside the
+// zone), where the map's own uniformity starts; 0 without one.
+double darkZoneEnd(const ZoneTable& table);
+
 // The cell for a zone: `cellsAlong` cells along its longer side.
 double predictionCell(double length, double width, int cellsAlong);
 

@@ -139,8 +139,9 @@ TableTuning tuneTable(const ZoneTable& original, const TuningSetup& setup,
   // 1. All nodes at once toward the mean of the thirteen readings: dim
   //    places get more dots, bright ones fewer. Damped until it helps.
   std::vector<Node> trial;
-  for (double damping : {1.0, 0.6, 0.35, 0.2, 0.6, 0.35, 0.2, 0.6, 0.35}) {
-    if (stop(0.3 * result.predictions / setup.maxPredictions)) break;
+  const double dampings[] = {1.0, 0.6, 0.35, 0.2};
+  for (int d = 0, rounds = 0; d < 4 && rounds < 40; ++rounds) {
+    if (stop(0.5 * result.predictions / setup.maxPredictions)) break;
     const LuminanceMap& map = bestPrediction.map;
     if (map.value.empty()) break;
     std::vector<double> readings;
@@ -153,15 +154,18 @@ TableTuning tuneTable(const ZoneTable& original, const TuningSetup& setup,
       const MeasuringPoint at{std::clamp(n.x, map.cell, map.length() - map.cell),
                               std::clamp(n.y, map.cell, map.width() - map.cell)};
       const double here = meterReading(map, at, 2 * map.cell);
-      if (here > 0) n.value = moved(n, std::pow(target / here, damping));
+      if (here > 0) n.value = moved(n, std::pow(target / here, dampings[d]));
     }
     Prediction p;
     const Score s = evaluate(trial, &p);
     if (s.better(bestScore)) {
+      // Keep the stride while it helps.
       best = trial;
       bestScore = s;
       bestPrediction = p;
       filledBetter = true;
+    } else {
+      ++d;
     }
   }
 

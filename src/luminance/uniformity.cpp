@@ -44,7 +44,7 @@ double lowOverHigh(const std::vector<double>& values) {
   return *high > 0 ? std::max(0.0, *low) / *high : 0;
 }
 
-Uniformity measureUniformity(const LuminanceMap& map, double spot) {
+Uniformity measureUniformity(const LuminanceMap& map, double spot, double mapFrom) {
   Uniformity u;
   if (map.value.empty()) return u;
   std::vector<double> thirteen;
@@ -53,9 +53,14 @@ Uniformity measureUniformity(const LuminanceMap& map, double spot) {
   u.nine.assign(thirteen.begin(), thirteen.begin() + 9);
   u.ninePoint = lowOverHigh(u.nine);
   u.thirteenPoint = lowOverHigh(thirteen);
-  const auto [low, high] = std::minmax_element(map.value.begin(), map.value.end());
-  u.map = *high > 0 ? std::max(0.0f, *low) / *high : 0;
-  double sum = 0;
+  const int first = std::clamp(int(std::floor(mapFrom / map.cell)), 0, map.columns - 1);
+  double low = HUGE_VAL, high = 0, sum = 0;
+  for (int j = 0; j < map.rows; ++j)
+    for (int i = first; i < map.columns; ++i) {
+      low = std::min(low, double(map.at(i, j)));
+      high = std::max(high, double(map.at(i, j)));
+    }
+  u.map = high > 0 ? std::max(0.0, low) / high : 0;
   for (float v : map.value) sum += v;
   u.mean = sum / double(map.value.size());
   return u;

@@ -25,12 +25,16 @@ double meterReading(const LuminanceMap& map, const MeasuringPoint& point, double
 struct Uniformity {
   double ninePoint = 0;      // min / max over the nine points
   double thirteenPoint = 0;  // min / max over the thirteen points
-  double map = 0;            // min / max over every cell of the map
+  double map = 0;            // min / max over the map's cells from X = mapFrom on
   double mean = 0;           // the map's mean
   std::vector<double> nine;  // the nine readings in the points' order
 };
 
-Uniformity measureUniformity(const LuminanceMap& map, double spot = 5.0);
+// `mapFrom`: where the map's own figure starts. Right at the entry edge the
+// LEDs shine through as bright fans with dark gaps between them (the dark
+// zone of the table, hidden under the frame), and every plate would score
+// nought there.
+Uniformity measureUniformity(const LuminanceMap& map, double spot = 5.0, double mapFrom = 0);
 
 // min / max of `values` (0 when empty or all dark).
 double lowOverHigh(const std::vector<double>& values);

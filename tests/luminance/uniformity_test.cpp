@@ -43,6 +43,8 @@ TEST(UniformityTest, FiguresAreLowestOverHighest) {
   EXPECT_NEAR(u.thirteenPoint, (2 - 110.0 / 120) / (2 - 10.0 / 120), 1e-4);
   EXPECT_NEAR(u.map, (2 - 119.5 / 120) / (2 - 0.5 / 120), 1e-6);
   EXPECT_NEAR(u.mean, 1.5, 1e-6);
+  // The map's own figure from X = 30 on leaves the entry band out.
+  EXPECT_NEAR(measureUniformity(m, 5, 30).map, (2 - 119.5 / 120) / (2 - 30.5 / 120), 1e-6);
   ASSERT_EQ(u.nine.size(), 9u);
   EXPECT_NEAR(u.nine[3], 2 - 20.0 / 120, 1e-4);
 }
