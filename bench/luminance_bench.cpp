@@ -1,6 +1,6 @@
 // The predicted luminance of a 600 x 400 mm plate on a 1 mm raster: coverage
 // rising from 5 % at the entry edge to 40 % at the far end, 60 LEDs at a
-// 6.5 mm pitch, 32 directions, with and without a far reflector (the
+// 6.5 mm pitch, 48 directions, with and without a far reflector (the
 // reflector makes the light cross the plate twice).
 #include <benchmark/benchmark.h>
 

@@ -10,16 +10,22 @@
 namespace parvel {
 
 QImage luminancePicture(const std::vector<const LuminanceMap*>& maps, int longSide) {
-  double low = HUGE_VAL, high = -HUGE_VAL;
+  // The scale runs over the middle 98 % of the values: the LEDs' hot spots
+  // at the entry edge would otherwise leave the whole plate one colour.
+  std::vector<float> all;
   double length = 0, width = 0;
   for (const LuminanceMap* m : maps) {
-    if (m->value.empty()) continue;
-    const auto [a, b] = std::minmax_element(m->value.begin(), m->value.end());
-    low = std::min(low, double(*a));
-    high = std::max(high, double(*b));
+    all.insert(all.end(), m->value.begin(), m->value.end());
     length = std::max(length, m->length());
     width = std::max(width, m->width());
   }
+  if (all.empty()) return {};
+  auto quantile = [&all](double q) {
+    const auto at = all.begin() + std::ptrdiff_t(q * double(all.size() - 1));
+    std::nth_element(all.begin(), at, all.end());
+    return double(*at);
+  };
+  const double low = quantile(0.01), high = quantile(0.99);
   if (!(length > 0) || !(width > 0)) return {};
   const double scale = longSide / std::max(length, width);
   const int pw = std::max(1, int(std::lround(length * scale))), ph = std::max(1, int(std::lround(width * scale)));

@@ -1,6 +1,6 @@
 #pragma once
-// Colour pictures of predicted luminance: the map on the same scale as the
-// target preview (dark blue to red), the nine measuring points as small
+// Colour pictures of predicted luminance: the map in the target preview's
+// colours (dark blue to red) over the middle 98 % of its values, the nine measuring points as small
 // black squares, a colour bar below. No lettering: the batch tool paints
 // without a font system, and the figures are given beside the picture.
 #include <QImage>

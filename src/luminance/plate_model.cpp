@@ -44,7 +44,19 @@ class Ring {
  public:
   explicit Ring(int rows) : rows_(rows), flux_(std::size_t(2 * rows), 0.0) {}
 
-  void inject(double y, double cell, double power) {
+  // An LED's power spread evenly over its emitting width (`width` 0: a point,
+  // shared between the two nearest rows).
+  void inject(double y, double width, double cell, double power) {
+    if (width > cell) {
+      const double from = y - width / 2, to = y + width / 2;
+      const int first = std::max(0, int(std::floor(from / cell))), last = std::min(rows_ - 1, int(std::floor(to / cell)));
+      double inside = 0;
+      for (int j = first; j <= last; ++j) inside += std::min(to, (j + 1) * cell) - std::max(from, j * cell);
+      // The part beyond a plate edge is mirrored back in by that edge.
+      for (int j = first; j <= last && inside > 0; ++j)
+        add(j, power * (std::min(to, (j + 1) * cell) - std::max(from, j * cell)) / inside / 2);
+      if (inside > 0) return;
+    }
     const double u = std::clamp(y / cell - 0.5, 0.0, double(rows_ - 1));
     const int j = std::min(int(u), rows_ - 1);
     const double f = u - j;
@@ -142,7 +154,7 @@ LuminanceMap predictLuminance(const CoverageRaster& coverage, const LedRow& leds
     const double step = sine / cosine;  // cells along Y per column
     const double stretch = 1 / cosine;  // path per unit of X
     Ring ring(ny);
-    for (double y : leds.y) ring.inject(y, cell, 1.0 / pairs);
+    for (double y : leds.y) ring.inject(y, std::max(0.0, optics.ledWidth), cell, 1.0 / pairs);
     auto cross = [&](int i) {
       double* flux = ring.flux();
       const int m = ring.size();

@@ -30,7 +30,8 @@ struct PlateOptics {
   double farReflectance = 0;   // share the far edge sends back (0: no reflector)
   double refractiveIndex = 1.49;
   double ledHalfAngle = 90;    // degrees in air; the plate narrows it by refraction
-  int directions = 32;         // angles the cone is cut into (even)
+  double ledWidth = 1.0;       // mm of the entry edge each LED lights
+  int directions = 48;         // angles the cone is cut into (even)
 };
 
 // LED centres along the entry edge (Y, mm), each of equal power.

@@ -62,6 +62,7 @@ TEST(PlateModelTest, UniformCoverageFallsOffExponentially) {
     optics.farReflectance = c.reflectance;
     optics.ledHalfAngle = c.halfAngle;
     optics.directions = 64;
+    optics.ledWidth = 0;
     const LuminanceMap map = predictLuminance(r, evenRow(r), optics);
     const double mu = optics.absorption + optics.extraction * 0.2;
     const double share = optics.extraction * 0.2 / mu;
@@ -86,6 +87,7 @@ TEST(PlateModelTest, InverseDistanceCoverageGivesFlatMap) {
   optics.extraction = beta;
   optics.absorption = 0;
   optics.ledHalfAngle = 0;
+  optics.ledWidth = 0;
   const LuminanceMap map = predictLuminance(r, evenRow(r), optics);
   const double flat = double(r.rows) / r.width() / reach;  // power per mm² of a flat map
   for (float v : map.value) EXPECT_NEAR(v / flat, 1.0, 0.01);
@@ -128,6 +130,7 @@ TEST(PlateModelTest, AgreesWithRayTracerOfThinPlate) {
   optics.absorption = plate.planeAbsorption();
   optics.farReflectance = plate.farReflectance;
   optics.directions = 64;
+  optics.ledWidth = plate.dieWidth;
   plate.cone = coneHalfAngle(optics);
 
   const double block = 4;
