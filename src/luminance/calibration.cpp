@@ -79,7 +79,9 @@ Calibration calibrateOptics(const CoverageRaster& coverage, const LedRow& leds, 
         std::hypot(worst[0] - best[0], worst[1] - best[1]) < 1e-5)
       break;
     const Point centre = {(best[0] + mid[0]) / 2, (best[1] + mid[1]) / 2};
-    auto along = [&](double t) { return Point{centre[0] + t * (worst[0] - centre[0]), centre[1] + t * (worst[1] - centre[1])}; };
+    auto along = [&](double t) {
+      return Point{centre[0] + t * (worst[0] - centre[0]), centre[1] + t * (worst[1] - centre[1])};
+    };
     auto f = [&](const Point& p) { return trial(p[0], std::max(p[1], std::log(kLeastAbsorption))).misfit; };
     const Point reflected = along(-1);
     const double fr = f(reflected);
@@ -128,8 +130,9 @@ Calibration calibrateOptics(const CoverageRaster& coverage, const LedRow& leds, 
 QString calibrationVerdict(const Calibration& fit) {
   if (!fit.fitted) return fit.why;
   const QString figures = QStringLiteral("拟合：出光强度%1/mm，吸收%2/mm；九点均方根偏差%3%，最大偏差%4%")
-                              .arg(QString::number(fit.optics.extraction, 'g', 3), QString::number(fit.optics.absorption, 'g', 3),
-                                   toFixed(fit.rmsError * 100, 1), toFixed(fit.worstError * 100, 1));
+                              .arg(QString::number(fit.optics.extraction, 'g', 3),
+                                   QString::number(fit.optics.absorption, 'g', 3), toFixed(fit.rmsError * 100, 1),
+                                   toFixed(fit.worstError * 100, 1));
   if (fit.worstError <= 0.05) return figures + QStringLiteral("。拟合良好。");
   if (fit.worstError <= 0.15) return figures + QStringLiteral("。拟合尚可，预测仅供参考。");
   return figures + QStringLiteral("。拟合不佳：样板与设计可能不符，或测量位置有误。");

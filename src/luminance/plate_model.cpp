@@ -52,7 +52,7 @@ class Ring {
       const int first = std::max(0, int(std::floor(from / cell))), last = std::min(rows_ - 1, int(std::floor(to / cell)));
       double inside = 0;
       for (int j = first; j <= last; ++j) inside += std::min(to, (j + 1) * cell) - std::max(from, j * cell);
-      // The part beyond a plate edge is mirrored back in by that edge.
+      // An LED hanging over a plate edge puts all its power inside.
       for (int j = first; j <= last && inside > 0; ++j)
         add(j, power * (std::min(to, (j + 1) * cell) - std::max(from, j * cell)) / inside / 2);
       if (inside > 0) return;

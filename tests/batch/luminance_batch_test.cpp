@@ -73,7 +73,8 @@ TEST_F(LuminanceBatch, OptimiseTunesTheTableThatDumpTablePrints) {
 }
 
 TEST_F(LuminanceBatch, CalibrationReportsItsFit) {
-  const BatchResult r = batch({"laser", "--calibrate", "100,90,80,105,95,85,100,90,80", "--predict", dir.filePath("c.png")});
+  const BatchResult r =
+      batch({"laser", "--calibrate", "100,90,80,105,95,85,100,90,80", "--predict", dir.filePath("c.png")});
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains(QStringLiteral("九点均方根偏差"))) << r.err.toStdString();
 }
