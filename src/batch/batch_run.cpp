@@ -12,6 +12,7 @@
 #include "layout/headless_session.h"
 #include "layout/design_run.h"
 #include "layout/random_source.h"
+#include "luminance_steps.h"
 #include "random_dot_commands.h"
 
 namespace parvel::batch {
@@ -23,6 +24,8 @@ const char* const kUsageText =
     "                   [--dump-params] [-o OUT.dxf]\n"
     "                   [--picture OUT.png [--picture-size WxH] [--picture-window X1,Y1,X2,Y2]]\n"
     "       parvel-batch laser|smart ... -o OUT.dxf [--dump-target STEP] [--coverage-map OUT.png]\n"
+    "       parvel-batch laser|smart ... [--plate EXTRACTION,ABSORPTION[,REFLECTANCE]]\n"
+    "                   [--calibrate V1,...,V9] [--optimise] [--predict OUT.png]\n"
     "       parvel-batch smart [--set ...] --db FILE --capture NAME [--today YYYY-MM-DD]\n"
     "       parvel-batch records --db FILE [--today YYYY-MM-DD] STEP...\n"
     "       parvel-batch random-group --count N [--groups 1|10] [--seed S] [--start X,Y[,Z]]\n"
@@ -49,6 +52,7 @@ struct Options {
   QString database;
   std::optional<QString> capture;
   QDate today = QDate::currentDate();
+  LuminanceOptions luminance;
 };
 
 QString commandNames() {
@@ -165,6 +169,7 @@ Options parseOptions(const QStringList& args) {
       if (!o.coverageMap.isEmpty()) throw UsageError{QStringLiteral("--coverage-map 只能给出一次")};
       o.coverageMap = value();
       if (o.coverageMap.isEmpty()) throw UsageError{QStringLiteral("--coverage-map 需要文件名")};
+    } else if (parseLuminanceOption(option, value, o.luminance)) {
     } else {
       throw UsageError{QStringLiteral("未知选项“%1”\n").arg(option) + kUsageText};
     }
@@ -281,6 +286,13 @@ int runBatch(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         err << prefix << QStringLiteral("设计记录未能写入“%1”").arg(options.database) << '\n';
         return kWriteFailed;
       }
+    }
+    if (options.luminance.any()) {
+      DensityLayoutForm* density = window->densityForm();
+      if (!density)
+        throw UsageError{QStringLiteral("%1 窗口没有区域表，不能预测亮度").arg(options.command)};
+      const int status = runLuminance(*density, options.luminance, out, err);
+      if (status != 0) return status;
     }
     if (options.dumpFields) dumpFields(form, window->captionGroups(), out);
     if (options.dumpTable)

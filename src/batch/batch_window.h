@@ -14,6 +14,10 @@
 #include "layout/design_form.h"
 #include "layout/headless_session.h"
 
+namespace parvel {
+class DensityLayoutForm;
+}
+
 namespace parvel::batch {
 
 class BatchWindow {
@@ -22,6 +26,8 @@ class BatchWindow {
 
   // The window's model, created with its defaults and creation events run.
   virtual DesignForm& form() = 0;
+  // The laser and smart windows' model, for the luminance options.
+  virtual DensityLayoutForm* densityForm() { return nullptr; }
 
   // --dump-params after the OK: the layout slots as N=VALUE, 17 significant
   // digits. Windows that derive more than the slots print it after them.

@@ -26,6 +26,7 @@ template <class Form>
 class DensityBatchWindow : public BatchWindow {
  public:
   DesignForm& form() override { return form_; }
+  DensityLayoutForm* densityForm() override { return &form_; }
 
   void dumpParams(QTextStream& out, const LayoutParams&) override {
     BatchWindow::dumpParams(out, params_);

@@ -71,7 +71,7 @@ TEST_F(DensityDialog, MenuEditsTheTableAtTheCursor) {
   QStringList texts;
   for (QAction* a : menu->actions()) texts << (a->isSeparator() ? "-" : a->text());
   EXPECT_EQ(texts, (QStringList{"导出表格", "导入表格", "-", "插入一行", "插入一列", "-", "删除一行", "删除一列",
-                                "-", "目标分布预览..."}));
+                                "-", "目标分布预览...", "亮度预测..."}));
   grid->setCurrentCell(3, 1);
   action(menu, "插入一行")->trigger();
   EXPECT_EQ(form.table().rowCount(), 7);

@@ -14,6 +14,7 @@
 #include "layout/density/laser_random_layout_window.h"
 #include "layout/density/smart_layout_window.h"
 #include "field_preview_window.h"
+#include "luminance/gui/luminance_view.h"
 #include "shape_sketch.h"
 
 namespace parvel {
@@ -90,6 +91,7 @@ QMenu* DensityLayoutDialog::createGridMenu(QWidget* parent) {
   }
   menu->addSeparator();
   menu->addAction(kFieldPreviewItem, this, [this] { showPreview(); });
+  menu->addAction(kLuminanceItem, this, [this] { showLuminance(); });
   return menu;
 }
 
@@ -137,6 +139,24 @@ void DensityLayoutDialog::showPreview() {
   preview_->raise();
 }
 
+void DensityLayoutDialog::showLuminance() {
+  if (!luminance_) {
+    luminance_ = new LuminanceView(form(), this);
+    auto changed = [this] { luminance_->changed(); };
+    connect(grid_, &QTableWidget::itemChanged, luminance_, changed);
+    connect(grid_->model(), &QAbstractItemModel::rowsInserted, luminance_, changed);
+    connect(grid_->model(), &QAbstractItemModel::rowsRemoved, luminance_, changed);
+    connect(grid_->model(), &QAbstractItemModel::columnsInserted, luminance_, changed);
+    connect(grid_->model(), &QAbstractItemModel::columnsRemoved, luminance_, changed);
+    // Beside the target preview when it is open, else beside the window.
+    const QRect beside = preview_ && preview_->isVisible() ? preview_->frameGeometry() : frameGeometry();
+    luminance_->move(beside.right() + 8, beside.top());
+  }
+  luminance_->refresh();
+  luminance_->show();
+  luminance_->raise();
+}
+
 bool DensityLayoutDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
@@ -146,6 +166,7 @@ bool DensityLayoutDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void DensityLayoutDialog::controlChanged(const QString& name) {
   if (preview_) preview_->changed();
+  if (luminance_) luminance_->changed();
   DensityLayoutForm& f = form();
   if (name == DensityLayoutForm::kPicture) {
     if (auto* picture = findChild<QLabel*>(name)) {

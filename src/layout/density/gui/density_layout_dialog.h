@@ -15,8 +15,10 @@ namespace parvel {
 
 class GridWidgetBinding;
 class FieldPreviewWindow;
+class LuminanceView;
 
 inline const QString kFieldPreviewItem = QStringLiteral("目标分布预览...");
+inline const QString kLuminanceItem = QStringLiteral("亮度预测...");
 
 class DensityLayoutDialog : public DesignWindow {
   Q_OBJECT
@@ -37,6 +39,10 @@ class DensityLayoutDialog : public DesignWindow {
   // The preview beside the window, made on first use; null before.
   FieldPreviewWindow* preview() const { return preview_; }
   void showPreview();
+  // The predicted luminance beside the window (and its preview), made on
+  // first use; null before.
+  LuminanceView* luminance() const { return luminance_; }
+  void showLuminance();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,6 +57,7 @@ class DensityLayoutDialog : public DesignWindow {
   QTableWidget* grid_ = nullptr;
   GridWidgetBinding* binding_ = nullptr;
   FieldPreviewWindow* preview_ = nullptr;
+  LuminanceView* luminance_ = nullptr;
   QProgressDialog* progress_ = nullptr;
 };
 
