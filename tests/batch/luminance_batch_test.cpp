@@ -8,23 +8,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "common/batch_process.h"
+
 namespace {
 
-struct BatchResult {
-  int status = -1;
-  QString out, err;
-};
+using BatchResult = parvel::testing::BatchRun;
 
-BatchResult batch(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(PARVEL_BATCH), args);
-  EXPECT_TRUE(p.waitForFinished(300000)) << args.join(' ').toStdString();
-  BatchResult r;
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = QString::fromUtf8(p.readAllStandardOutput());
-  r.err = QString::fromUtf8(p.readAllStandardError());
-  return r;
-}
+// Tuning a table takes a while under a checked build.
+BatchResult batch(const QStringList& args) { return parvel::testing::runBatch(args, 300000); }
 
 // The number after "NAME=" on its own line, or -1.
 double figure(const QString& text, const QString& name) {
@@ -33,16 +24,7 @@ double figure(const QString& text, const QString& name) {
   return -1;
 }
 
-class LuminanceBatch : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "batch_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  }
-  QTemporaryDir dir;
-};
+class LuminanceBatch : public parvel::testing::BatchTest {};
 
 TEST_F(LuminanceBatch, PredictWritesTheMapAndPrintsTheFigures) {
   const QString png = dir.filePath("smart.png");
