@@ -293,7 +293,6 @@ void CombinedQueryWindow::startDisplay() {
   displaying_ = true;
   displayed_ = 0;
   setLabel(kStop, QStringLiteral("中止显示"));
-  setTextSilently(kStop, QStringLiteral("中止显示"));
   setEnabled(kStop, true);
   setEnabled(kRun, false);
   setTextSilently(kProgressLabel, QStringLiteral("完成"));
@@ -331,7 +330,6 @@ void CombinedQueryWindow::endDisplay(bool stopped) {
   summary_.finishDisplay();
   displaying_ = false;
   setLabel(kStop, QStringLiteral("显示完成"));
-  setTextSilently(kStop, QStringLiteral("显示完成"));
   setEnabled(kStop, false);
   setEnabled(kRun, true);
   setTextSilently(kProgressLabel, stopped ? QStringLiteral("已中止") : QStringLiteral("完成"));
